@@ -1,0 +1,121 @@
+// Signed addition and subtraction, built on magnitude addition and subtraction.
+#include "internal.h"
+
+namespace korvex {
+
+void magadd(bignum x, bignum y, bignum z) {
+    const int a = intlen(x);
+    assert(a >= intlen(y));
+    int k;
+    if (y == z) {
+        k = a;
+    } else {
+        numcopy(x, z);
+        k = intlen(y);
+    }
+    const int limit = word_limit();
+    int length = (a < lib.max_words || !lib.size_check) ? a + 1 : a;
+    set_length(z, length, false);
+    in_base([&](auto arith) {
+        mpword carry = 0;
+        for (int j = 1; j <= k || carry != 0; ++j) {
+            if (j > limit) {
+                liberror(ERR_OVERFLOW);
+                return;
+            }
+            z[j] = arith.addc(x[j], y[j], carry);
+        }
+    });
+    if (length > 0 && z[length] == 0) set_length(z, length - 1, false);
+}
+
+void magsub(bignum x, bignum y, bignum z) {
+    const int a = intlen(x);
+    if (a < intlen(y)) {
+        liberror(ERR_NEGATIVE);
+        return;
+    }
+    int k;
+    if (y == z) {
+        k = a;
+    } else {
+        numcopy(x, z);
+        k = intlen(y);
+    }
+    set_length(z, a, false);
+    const bool complete = in_base([&](auto arith) {
+        mpword borrow = 0;
+        for (int j = 1; j <= k || borrow != 0; ++j) {
+            if (j > a) {
+                liberror(ERR_NEGATIVE);
+                return false;
+            }
+            z[j] = arith.subb(x[j], y[j], borrow);
+        }
+        return true;
+    });
+    if (complete) trimlen(z);
+}
+
+void addsub(bignum x, int d, bignum y, bignum z) {
+    if (isflash(x) || isflash(y)) {
+        liberror(ERR_FLASH_OPERAND);
+        return;
+    }
+    const bool x_negative = is_negative(x);
+    const bool y_negative = is_negative(y);
+    x[0] &= lib.length_mask;
+    y[0] &= lib.length_mask;
+    const int v = numcmp(x, y);
+    const bool second_negative = (d < 0) != y_negative;
+
+    bool z_negative;
+    if (x_negative == second_negative) {  // like signs: the magnitudes add
+        if (v >= 0)
+            magadd(x, y, z);
+        else
+            magadd(y, x, z);
+        z_negative = x_negative;
+    } else if (!x_negative) {  // x - |y|
+        if (v >= 0)
+            magsub(x, y, z);
+        else
+            magsub(y, x, z);
+        z_negative = v < 0;
+    } else {  // |y| - |x|
+        if (v <= 0)
+            magsub(y, x, z);
+        else
+            magsub(x, y, z);
+        z_negative = v > 0;
+    }
+    if (x != z && x_negative) x[0] |= lib.sign_bit;
+    if (y != z && y_negative) y[0] |= lib.sign_bit;
+    if (z_negative && z[0] != 0) z[0] |= lib.sign_bit;
+}
+
+void add(bignum x, bignum y, bignum z) {
+    traced routine(TRACE_ADD);
+    if (routine) addsub(x, +1, y, z);
+}
+
+void subtract(bignum x, bignum y, bignum z) {
+    traced routine(TRACE_SUBTRACT);
+    if (routine) addsub(x, -1, y, z);
+}
+
+void incr(bignum x, std::int16_t n, bignum z) {
+    traced routine(TRACE_INCR);
+    if (!routine) return;
+    intset(n, lib.scratch0);
+    addsub(x, +1, lib.scratch0, z);
+}
+
+void decr(bignum x, std::int16_t n, bignum z) {
+    traced routine(TRACE_DECR);
+    if (!routine) return;
+    intset(n, lib.scratch0);
+    addsub(x, -1, lib.scratch0, z);
+}
+
+}  // namespace korvex
