@@ -1,5 +1,7 @@
-// Word kernels of modular arithmetic in the full base: Montgomery products for
-// odd moduli and the reduction of a number one word longer than the modulus.
+// Montgomery arithmetic on 64-bit limbs: in the full base a number's digit
+// words are, byte for byte, a little-endian binary integer, so the modular
+// products of the powers run on limbs with a 128-bit accumulator, and every
+// reduction is multiply-adds without division.
 #include "numtheory.h"
 
 #include <bit>
@@ -9,117 +11,177 @@ namespace korvex {
 
 namespace {
 
-constexpr full_arith full{};
+// r[0..n) += a[0..n) * b; returns the carry limb.
+limb addmul_row(limb* r, const limb* a, int n, limb b) {
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) * b + r[i] + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    return carry;
+}
 
-// -1/m0 mod B by Newton's iteration; each step doubles the correct low bits.
-mpword negated_inverse(mpword m0) {
+// r[0..n) -= a[0..n) * b; returns the limb to subtract from r[n].
+limb submul_row(limb* r, const limb* a, int n, limb b) {
+    limb high = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) * b + high;
+        const auto low = static_cast<limb>(t);
+        high = static_cast<limb>(t >> limb_bits) + (r[i] < low);
+        r[i] -= low;
+    }
+    return high;
+}
+
+// r[0..n) = a[0..n) + b[0..n); returns the carry. r may be a or b.
+limb add_rows(limb* r, const limb* a, const limb* b, int n) {
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) + b[i] + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    return carry;
+}
+
+// r[0..n) = a[0..n) - b[0..n); returns the borrow.
+limb sub_rows(limb* r, const limb* a, const limb* b, int n) {
+    limb borrow = 0;
+    for (int i = 0; i < n; ++i) {
+        const limb d = a[i] - b[i];
+        const limb next = (a[i] < b[i]) | (d < borrow);
+        r[i] = d - borrow;
+        borrow = next;
+    }
+    return borrow;
+}
+
+// r[0..2n) = a[0..n)^2: cross products once, doubled, plus the squares.
+void square_rows(limb* r, const limb* a, int n) {
+    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(2 * n));
+    for (int i = 0; i + 1 < n; ++i) r[i + n] = addmul_row(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+    r[2 * n - 1] = add_rows(r, r, r, 2 * n - 1);
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb square = static_cast<dlimb>(a[i]) * a[i];
+        const dlimb low = static_cast<dlimb>(r[2 * i]) + static_cast<limb>(square) + carry;
+        r[2 * i] = static_cast<limb>(low);
+        const dlimb high = static_cast<dlimb>(r[2 * i + 1]) + static_cast<limb>(square >> limb_bits) + static_cast<limb>(low >> limb_bits);
+        r[2 * i + 1] = static_cast<limb>(high);
+        carry = static_cast<limb>(high >> limb_bits);
+    }
+}
+
+// -1/m0 modulo the limb range by Newton's iteration; each step doubles the
+// correct low bits, starting from 3 (m0 is its own inverse modulo 8).
+limb negated_inverse(limb m0) {
     assert(m0 & 1);
-    std::uint64_t inverse = m0;  // right to 3 bits for odd m0
-    for (int bits = 3; bits < word_size_bits; bits *= 2) inverse *= 2 - std::uint64_t{m0} * inverse;
-    return static_cast<mpword>(0 - inverse);
-}
-
-// w[0..2n) = x^2: cross products once, doubled, then the squares added.
-void square_words(mpword* w, const mpword* x, int n) {
-    std::memset(w, 0, sizeof(mpword) * static_cast<std::size_t>(2 * n));
-    for (int i = 0; i + 1 < n; ++i) w[i + n] = addmul_1(full, w + 2 * i + 1, x + i + 1, n - i - 1, x[i]);
-    w[2 * n - 1] = add_n(full, w, w, w, 2 * n - 1);
-    mpword carry = 0;
-    for (int i = 0; i < n; ++i) {
-        mpword high = carry;
-        w[2 * i] = full.muladd(x[i], x[i], w[2 * i], high);
-        carry = 0;
-        w[2 * i + 1] = full.addc(w[2 * i + 1], high, carry);
-    }
-}
-
-// Divides t[0..2n] by R modulo m: clears the low n words one at a time by
-// adding multiples of m, then leaves the result (below m) in r.
-void redc(const montgomery& ctx, mpword* r, mpword* t) {
-    const int n = ctx.n;
-    mpword top = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto u = static_cast<mpword>(t[i] * static_cast<mpdword>(ctx.inv));
-        const mpword carry = addmul_1(full, t + i, ctx.m, n, u);
-        mpword high = top;
-        t[i + n] = full.addc(t[i + n], carry, high);
-        top = high;
-    }
-    // t[n..2n) + top*R is below 2m: one subtraction at most.
-    bool at_least_m = top != 0;
-    if (!at_least_m) {
-        int i = n - 1;
-        while (i >= 0 && t[n + i] == ctx.m[i]) --i;
-        at_least_m = i < 0 || t[n + i] > ctx.m[i];
-    }
-    if (at_least_m)
-        sub_n(full, r, t + n, ctx.m, n);
-    else
-        std::memmove(r, t + n, sizeof(mpword) * static_cast<std::size_t>(n));
+    limb inverse = m0;
+    for (int bits = 3; bits < limb_bits; bits *= 2) inverse *= 2 - m0 * inverse;
+    return 0 - inverse;
 }
 
 }  // namespace
 
-montgomery montgomery_setup(bignum m, mpword* work) {
-    return montgomery{m + 1, intlen(m), negated_inverse(m[1]), work};
+bool montgomery::applies(bignum m) {
+    return limb_workspace_ready && lib.word_base == 0 && (m[1] & 1) != 0 && lib.limb_scratch != nullptr;
 }
 
-void montgomery_mul(const montgomery& ctx, mpword* r, const mpword* a, const mpword* b) {
-    const int n = ctx.n;
-    mpword* t = ctx.work;
+montgomery::montgomery(bignum m)
+    : words_(intlen(m)), n_((words_ * word_size_bits + limb_bits - 1) / limb_bits) {
+    assert(applies(m));
+    // The limb workspace holds at least four double-length numbers: the
+    // modulus, two values and a double-length product fit with room to spare.
+    limb* space = reinterpret_cast<limb*>(lib.limb_scratch);
+    m_ = space;
+    values_ = space + n_;
+    t_ = space + 3 * n_;
+    load(m_, m);
+    inverse_ = negated_inverse(m_[0]);
+}
+
+limb* montgomery::value(int i) const { return values_ + i * n_; }
+
+void montgomery::load(limb* r, bignum x) const {
+    assert(intlen(x) <= words_);
+    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(n_));
+    std::memcpy(r, x + 1, sizeof(mpword) * static_cast<std::size_t>(intlen(x)));
+}
+
+void montgomery::store(bignum x, const limb* r) const {
+    // r < m, so it fits the modulus's words; x's words above them are zero.
+    std::memcpy(x + 1, r, sizeof(mpword) * static_cast<std::size_t>(words_));
+    set_length(x, words_, false);
+    trimlen(x);
+}
+
+void montgomery::mul(limb* r, const limb* a, const limb* b) const {
     if (a == b) {
-        square_words(t, a, n);
+        square_rows(t_, a, n_);
     } else {
-        t[n] = mul_1(full, t, b, n, a[0]);
-        for (int i = 1; i < n; ++i) t[i + n] = addmul_1(full, t + i, b, n, a[i]);
+        std::memset(t_, 0, sizeof(limb) * static_cast<std::size_t>(2 * n_));
+        for (int i = 0; i < n_; ++i) t_[i + n_] = addmul_row(t_ + i, b, n_, a[i]);
     }
-    t[2 * n] = 0;
-    redc(ctx, r, t);
+    redc(r);
 }
 
-void montgomery_reduce(const montgomery& ctx, mpword* r, const mpword* a) {
-    const int n = ctx.n;
-    std::memcpy(ctx.work, a, sizeof(mpword) * static_cast<std::size_t>(n));
-    std::memset(ctx.work + n, 0, sizeof(mpword) * static_cast<std::size_t>(n + 1));
-    redc(ctx, r, ctx.work);
+void montgomery::reduce(limb* r) const {
+    std::memcpy(t_, r, sizeof(limb) * static_cast<std::size_t>(n_));
+    std::memset(t_ + n_, 0, sizeof(limb) * static_cast<std::size_t>(n_));
+    redc(r);
 }
 
-void montgomery_mul_word(const montgomery& ctx, mpword* r, mpword a) {
-    mpword* t = ctx.work;
-    t[ctx.n] = mul_1(full, t, r, ctx.n, a);
-    reduce_by_one_word(t, ctx.m, ctx.n);
-    std::memcpy(r, t, sizeof(mpword) * static_cast<std::size_t>(ctx.n));
-}
-
-void reduce_by_one_word(mpword* t, const mpword* m, int n) {
-    // Estimate the one quotient word from the top words of t and m as they
-    // would be after shifting m up until its top bit is set.
-    const int s = std::countl_zero(m[n - 1]);
-    auto at = [](const mpword* p, int i) -> mpword { return i >= 0 ? p[i] : 0; };
-    auto shifted = [s](mpword hi, mpword lo) -> mpword {
-        return s == 0 ? hi : static_cast<mpword>((hi << s) | (lo >> (word_size_bits - s)));
-    };
-    const mpword v1 = shifted(m[n - 1], at(m, n - 2)), v2 = shifted(at(m, n - 2), at(m, n - 3));
-    const mpword u2 = shifted(t[n], t[n - 1]), u1 = shifted(t[n - 1], at(t, n - 2)), u0 = shifted(at(t, n - 2), at(t, n - 3));
-    constexpr mpdword base = full_arith::base();
-    mpword qhat;
-    mpdword rhat;
-    if (u2 == v1) {
-        qhat = full_arith::top_digit();
-        rhat = mpdword{u1} + v1;
-    } else {
-        mpword r;
-        qhat = dworddiv(u2, u1, v1, r);
-        rhat = r;
+// r = t/R mod m for t = t_[0..2n) below m*R: each step adds the multiple of m
+// that clears the lowest limb, then the top half is below 2m.
+void montgomery::redc(limb* r) const {
+    limb top = 0;
+    for (int i = 0; i < n_; ++i) {
+        const limb carry = addmul_row(t_ + i, m_, n_, t_[i] * inverse_);
+        const dlimb s = static_cast<dlimb>(t_[i + n_]) + carry + top;
+        t_[i + n_] = static_cast<limb>(s);
+        top = static_cast<limb>(s >> limb_bits);
     }
-    while (rhat < base && mpdword{qhat} * v2 > rhat * base + u0) {
+    limb* high = t_ + n_;
+    bool at_least_m = top != 0;
+    if (!at_least_m) {
+        int i = n_ - 1;
+        while (i >= 0 && high[i] == m_[i]) --i;
+        at_least_m = i < 0 || high[i] > m_[i];
+    }
+    if (at_least_m)
+        sub_rows(r, high, m_, n_);
+    else
+        std::memcpy(r, high, sizeof(limb) * static_cast<std::size_t>(n_));
+}
+
+void montgomery::lift(limb* r) const {
+    const int gap = n_ * limb_bits - words_ * word_size_bits;
+    if (gap != 0) mul_word(r, limb{1} << gap);
+}
+
+void montgomery::mul_word(limb* r, limb a) const {
+    // t = r*a has one limb more than m and is below m*2^64: one quotient limb,
+    // estimated from the top limbs of t and m shifted until m's top bit is set.
+    limb* t = t_;
+    std::memset(t, 0, sizeof(limb) * static_cast<std::size_t>(n_));
+    t[n_] = addmul_row(t, r, n_, a);
+    const int s = std::countl_zero(m_[n_ - 1]);
+    auto at = [](const limb* p, int i) -> limb { return i >= 0 ? p[i] : 0; };
+    auto shifted = [s](limb hi, limb lo) -> limb { return s == 0 ? hi : (hi << s) | (lo >> (limb_bits - s)); };
+    const limb v1 = shifted(m_[n_ - 1], at(m_, n_ - 2)), v2 = shifted(at(m_, n_ - 2), at(m_, n_ - 3));
+    const limb u2 = shifted(t[n_], t[n_ - 1]), u1 = shifted(t[n_ - 1], at(t, n_ - 2)), u0 = shifted(at(t, n_ - 2), at(t, n_ - 3));
+    const dlimb top = (static_cast<dlimb>(u2) << limb_bits) | u1;
+    dlimb qhat = top / v1, rhat = top % v1;
+    while ((qhat >> limb_bits) != 0 || qhat * v2 > ((rhat << limb_bits) | u0)) {
         --qhat;
         rhat += v1;
+        if ((rhat >> limb_bits) != 0) break;
     }
     // The estimate is now exact or one too large.
-    const mpword high = submul_1(full, t, m, n, qhat);
-    if (t[n] < high) add_n(full, t, t, m, n);
-    t[n] = 0;
+    const limb high = submul_row(t, m_, n_, static_cast<limb>(qhat));
+    if (t[n_] < high) add_rows(t, t, m_, n_);
+    std::memcpy(r, t, sizeof(limb) * static_cast<std::size_t>(n_));
 }
 
 }  // namespace korvex

@@ -3,6 +3,7 @@
 #define KORVEX_NUMTHEORY_H
 
 #include "../core/internal.h"
+#include "../core/limbs.h"
 
 namespace korvex {
 
@@ -12,27 +13,54 @@ bool pow2_base();
 // Parity of an integer in any internal base.
 bool is_odd(bignum x);
 
-// Modular multiplication in Montgomery form for an odd modulus in the full
-// base: values are kept as a*R mod m with R = B^n, which turns every reduction
-// into multiply-adds without division. Operands are arrays of exactly n words.
-struct montgomery {
-    const mpword* m;  // the modulus digits, least significant first
-    int n;            // words of the modulus
-    mpword inv;       // -1/m mod B
-    mpword* work;     // 2n + 1 words of workspace
+#if defined(__SIZEOF_INT128__)
+using limb = std::uint64_t;
+using dlimb = unsigned __int128;
+#else
+using limb = mpword;
+using dlimb = mpdword;
+#endif
+inline constexpr int limb_bits = static_cast<int>(sizeof(limb)) * 8;
+// The core keeps a limb workspace only where limbs are available.
+inline constexpr bool limb_workspace_ready = limbs_available;
+
+// Montgomery arithmetic modulo an odd full-base modulus m: values are kept as
+// a*R mod m (R = 2^64 to the number of limbs of m), which turns each reduction
+// into multiply-adds. It works in the library's limb workspace, so no product
+// or division of the core may run while one is in use.
+class montgomery {
+public:
+    static bool applies(bignum m);
+    explicit montgomery(bignum m);
+    montgomery(const montgomery&) = delete;
+    montgomery& operator=(const montgomery&) = delete;
+
+    // Two value registers of the modulus's size.
+    limb* value(int i) const;
+    // r = x, for 0 <= x < m.
+    void load(limb* r, bignum x) const;
+    // x = r, for r < m.
+    void store(bignum x, const limb* r) const;
+    // r = a*b/R mod m; r may be a or b, and a and b may be the same.
+    void mul(limb* r, const limb* a, const limb* b) const;
+    // r = r*a mod m for one limb a (the same in or out of Montgomery form).
+    void mul_word(limb* r, limb a) const;
+    // Turns x*B^n mod m (B the word base, n the words of m) into x*R mod m:
+    // R is B^n times a power of two when the words do not fill the last limb.
+    void lift(limb* r) const;
+    // r = r/R mod m: takes r out of Montgomery form.
+    void reduce(limb* r) const;
+
+private:
+    void redc(limb* r) const;
+
+    int words_;     // words of the modulus
+    int n_;         // limbs of the modulus
+    limb* m_;
+    limb* values_;
+    limb* t_;       // a double-length product
+    limb inverse_;  // -1/m mod 2^64
 };
-
-// Sets up the arithmetic for the digits of the odd modulus m, using `work`.
-montgomery montgomery_setup(bignum m, mpword* work);
-// r = a*b/R mod m, for a, b < m; r may be a or b.
-void montgomery_mul(const montgomery& ctx, mpword* r, const mpword* a, const mpword* b);
-// r = a/R mod m: leaves Montgomery form. r may be a.
-void montgomery_reduce(const montgomery& ctx, mpword* r, const mpword* a);
-// r = r*a mod m for a word a; the same in or out of Montgomery form.
-void montgomery_mul_word(const montgomery& ctx, mpword* r, mpword a);
-
-// t[0..n) = t[0..n] mod m[0..n), for an (n+1)-word t below B*m in the full base.
-void reduce_by_one_word(mpword* t, const mpword* m, int n);
 
 }  // namespace korvex
 

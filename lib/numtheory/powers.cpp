@@ -8,32 +8,12 @@
 // power, as `divide` gives remainders).
 #include "numtheory.h"
 
-#include <cstring>
-
 namespace korvex {
 
 namespace {
 
-bool montgomery_applies(bignum m) { return lib.word_base == 0 && (m[1] & 1) != 0; }
-
-// Lends scratch0 to the Montgomery kernels as raw words and gives it back as
-// a clean zero, since other routines rely on the words above a length being 0.
-class montgomery_workspace {
-public:
-    explicit montgomery_workspace(bignum m) : ctx_(montgomery_setup(m, lib.scratch0 + 1)) {}
-    ~montgomery_workspace() {
-        std::memset(lib.scratch0, 0, sizeof(mpword) * static_cast<std::size_t>(2 * ctx_.n + 2));
-    }
-    montgomery_workspace(const montgomery_workspace&) = delete;
-    montgomery_workspace& operator=(const montgomery_workspace&) = delete;
-    const montgomery& ctx() const { return ctx_; }
-
-private:
-    montgomery ctx_;
-};
-
-// w = R mod m, the Montgomery form of 1: B^n - m reduced by m.
-void montgomery_one(bignum m, bignum w) {
+// w = B^n mod m for the n-word m: B^n - m reduced by m.
+void radix_power_mod(bignum m, bignum w) {
     const int n = intlen(m);
     numzero(w);
     mpword borrow = 0;
@@ -43,13 +23,6 @@ void montgomery_one(bignum m, bignum w) {
     divide(w, m, m);
 }
 
-// Gives an n-word result of the Montgomery kernels its length word and sign.
-void finish_words(bignum w, int n, bool negative) {
-    set_length(w, n, false);
-    trimlen(w);
-    if (negative && w[0] != 0) w[0] |= lib.sign_bit;
-}
-
 // Undoes the normalisation of m and reduces w by the original modulus.
 void denormalise(bignum m, mpword factor, bignum w) {
     if (factor == 1) return;
@@ -57,22 +30,26 @@ void denormalise(bignum m, mpword factor, bignum w) {
     divide(w, m, m);
 }
 
-// w = b^e mod m from the lowest bit up, for 0 <= b < m odd, e > 0 in scratch1
-// (left as it is); b is used up.
+// w = b^e mod m from the lowest bit up, for 0 <= b < m odd in the full base
+// and e > 0; b is used up.
 void montgomery_power(bignum b, bignum e, bignum m, bignum w) {
-    montgomery_one(m, w);
+    radix_power_mod(m, w);
     mad(b, w, b, m, m, b);
     if (lib.err_code != 0) return;
-    const montgomery_workspace workspace(m);
-    const montgomery& ctx = workspace.ctx();
+    const montgomery mont(m);
+    limb* result = mont.value(0);
+    limb* square = mont.value(1);
+    mont.load(result, w);
+    mont.load(square, b);
+    mont.lift(result);
+    mont.lift(square);
     const int bits = log2(e);
     for (int j = 0; j < bits; ++j) {
-        if (bittest(e, static_cast<std::int16_t>(j))) montgomery_mul(ctx, w + 1, w + 1, b + 1);
-        if (j + 1 < bits) montgomery_mul(ctx, b + 1, b + 1, b + 1);
+        if (bittest(e, static_cast<std::int16_t>(j))) mont.mul(result, result, square);
+        if (j + 1 < bits) mont.mul(square, square, square);
     }
-    montgomery_reduce(ctx, w + 1, w + 1);
-    finish_words(w, ctx.n, false);
-    finish_words(b, ctx.n, false);
+    mont.reduce(result);
+    mont.store(w, result);
 }
 
 // The same by halving e (any base), with `mad` by the normalised modulus; e
@@ -90,17 +67,19 @@ void general_power(bignum b, bignum e, bignum m, bignum w) {
 // w = |a|^e mod m from the top bit down for an odd m in the full base: each
 // step squares and at most multiplies by the small base.
 void montgomery_small_base_power(mpword a, bignum e, bignum m, bignum w) {
-    montgomery_one(m, w);
+    radix_power_mod(m, w);
     if (lib.err_code != 0) return;
-    const montgomery_workspace workspace(m);
-    const montgomery& ctx = workspace.ctx();
-    montgomery_mul_word(ctx, w + 1, a);
+    const montgomery mont(m);
+    limb* result = mont.value(0);
+    mont.load(result, w);
+    mont.lift(result);
+    mont.mul_word(result, a);
     for (int j = log2(e) - 2; j >= 0; --j) {
-        montgomery_mul(ctx, w + 1, w + 1, w + 1);
-        if (bittest(e, static_cast<std::int16_t>(j))) montgomery_mul_word(ctx, w + 1, a);
+        mont.mul(result, result, result);
+        if (bittest(e, static_cast<std::int16_t>(j))) mont.mul_word(result, a);
     }
-    montgomery_reduce(ctx, w + 1, w + 1);
-    finish_words(w, ctx.n, false);
+    mont.reduce(result);
+    mont.store(w, result);
 }
 
 // The same in any base or for any modulus. The bits are wanted from the top
@@ -183,7 +162,7 @@ void powltr(std::int16_t a, bignum x, bignum m, bignum w) {
     if (lib.err_code != 0) return;
     const bool negative = a < 0 && is_odd(e);
     const auto magnitude = static_cast<mpword>(a < 0 ? -a : a);
-    if (montgomery_applies(m))
+    if (montgomery::applies(m))
         montgomery_small_base_power(magnitude, e, m, w);
     else
         general_small_base_power(magnitude, e, m, w);
@@ -209,7 +188,7 @@ void powmod(bignum x, bignum y, bignum m, bignum w) {
     b[0] &= lib.length_mask;
     divide(b, m, m);
     if (lib.err_code != 0) return;
-    if (montgomery_applies(m))
+    if (montgomery::applies(m))
         montgomery_power(b, e, m, w);
     else
         general_power(b, e, m, w);

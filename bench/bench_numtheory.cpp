@@ -1,0 +1,135 @@
+// Number theory beside GMP: modular powers, the primality test on primes and
+// the gcds. The 32-bit build runs at 256 bits (the factoring program's size)
+// and 1024 bits; the 16-bit build at 1600 bits (the key issuing program's
+// size), with the primality test at 256 bits in both.
+#include <korvex.h>
+
+#include <gmp.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ratio_table.h"
+
+using namespace korvex;
+
+namespace {
+
+void start(int capacity_bits) {
+    if (lib.lib_active) kordone();
+    korsys(static_cast<std::int16_t>(-(capacity_bits / 8)), 0);
+}
+
+// A random number of exactly `bits` bits (a multiple of the word size) in both
+// representations; odd when asked.
+void random_pair(std::mt19937_64& rng, int bits, bool odd, bignum x, mpz_t gx) {
+    const int words = bits / word_size_bits;
+    for (int i = 1; i <= words; ++i) x[i] = static_cast<mpword>(rng());
+    x[words] |= static_cast<mpword>(mpword{1} << (word_size_bits - 1));
+    if (odd) x[1] |= 1;
+    x[0] = static_cast<mpword>(words);
+    mpz_import(gx, static_cast<std::size_t>(words), -1, sizeof(mpword), 0, 0, x + 1);
+}
+
+struct operands {
+    explicit operands(int bits) {
+        start(bits);
+        for (bignum* b : {&x, &y, &m, &w, &v}) *b = korvar(0);
+        for (mpz_ptr g : {gx, gy, gm, gw, gv}) mpz_init(g);
+        std::mt19937_64 rng(static_cast<unsigned>(bits));
+        random_pair(rng, bits, false, x, gx);
+        random_pair(rng, bits, false, y, gy);
+        random_pair(rng, bits, true, m, gm);
+        divide(x, m, m);  // a base below the modulus
+        mpz_mod(gx, gx, gm);
+    }
+    ~operands() {
+        for (bignum b : {x, y, m, w, v}) std::free(b);
+        for (mpz_ptr g : {gx, gy, gm, gw, gv}) mpz_clear(g);
+    }
+    bignum x, y, m, w, v;
+    mpz_t gx, gy, gm, gw, gv;
+};
+
+void korvex_powmod(benchmark::State& state) {
+    operands o(static_cast<int>(state.range(0)));
+    for (auto _ : state) powmod(o.x, o.y, o.m, o.w);
+}
+void gmp_powmod(benchmark::State& state) {
+    operands o(static_cast<int>(state.range(0)));
+    for (auto _ : state) mpz_powm(o.gw, o.gx, o.gy, o.gm);
+}
+
+void korvex_egcd(benchmark::State& state) {
+    operands o(static_cast<int>(state.range(0)));
+    for (auto _ : state) egcd(o.y, o.m, o.w);
+}
+void gmp_egcd(benchmark::State& state) {
+    operands o(static_cast<int>(state.range(0)));
+    for (auto _ : state) mpz_gcd(o.gw, o.gy, o.gm);
+}
+void korvex_xgcd(benchmark::State& state) {
+    operands o(static_cast<int>(state.range(0)));
+    for (auto _ : state) xgcd(o.y, o.m, o.w, o.v, o.x);
+}
+void gmp_xgcd(benchmark::State& state) {
+    operands o(static_cast<int>(state.range(0)));
+    for (auto _ : state) mpz_gcdext(o.gx, o.gw, o.gv, o.gy, o.gm);
+}
+
+// isprime on 256-bit primes: trial division by the primes to 1000 and the
+// strong test with 2 bases (the default at that size); GMP with 2 repetitions.
+struct prime_operand {
+    prime_operand() {
+        start(word_size_bits == 16 ? 1600 : 256);
+        p = korvar(0);
+        mpz_init(gp);
+        std::mt19937_64 rng(256);
+        random_pair(rng, 256, true, p, gp);
+        mpz_nextprime(gp, gp);
+        mpz_export(p + 1, nullptr, -1, sizeof(mpword), 0, 0, gp);
+        p[0] = static_cast<mpword>(256 / word_size_bits);
+        gprime(1000);
+    }
+    ~prime_operand() {
+        std::free(p);
+        mpz_clear(gp);
+    }
+    bignum p;
+    mpz_t gp;
+};
+
+void korvex_isprime(benchmark::State& state) {
+    prime_operand o;
+    for (auto _ : state) benchmark::DoNotOptimize(isprime(o.p));
+}
+void gmp_isprime(benchmark::State& state) {
+    prime_operand o;
+    for (auto _ : state) benchmark::DoNotOptimize(mpz_probab_prime_p(o.gp, 2));
+}
+
+void register_all() {
+    const std::vector<int> labels = word_size_bits == 16 ? std::vector<int>{1600} : std::vector<int>{256, 1024};
+    const struct {
+        const char* name;
+        void (*korvex_run)(benchmark::State&);
+        void (*gmp_run)(benchmark::State&);
+    } operations[] = {{"powmod", korvex_powmod, gmp_powmod}, {"egcd", korvex_egcd, gmp_egcd}, {"xgcd", korvex_xgcd, gmp_xgcd}};
+    for (const auto& op : operations) {
+        for (int bits : labels) {
+            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex").c_str(), op.korvex_run)->Arg(bits);
+            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp").c_str(), op.gmp_run)->Arg(bits);
+        }
+    }
+    benchmark::RegisterBenchmark("isprime/korvex", korvex_isprime)->Arg(256);
+    benchmark::RegisterBenchmark("isprime/gmp", gmp_isprime)->Arg(256);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_all();
+    return korvex_bench::run_with_ratio_table(argc, argv);
+}
