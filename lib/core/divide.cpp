@@ -26,11 +26,14 @@ namespace {
 // Knuth's algorithm D on the working dividend u (scratch0, already multiplied by
 // the normalising factor, so n words and the word above) and the normalised
 // divisor v of m >= 2 words. Quotient words go to q unless q is null; u is left
-// holding the normalised remainder in its low m words.
+// holding the normalised remainder in its low m words. Returns the length of
+// the quotient: a leading zero word is dropped, not stored, as the quotient
+// may fill the result number exactly.
 template <class A>
-void long_divide(const A& arith, mpword* u, int n, const mpword* v, int m, mpword* q) {
+int long_divide(const A& arith, mpword* u, int n, const mpword* v, int m, mpword* q) {
     const mpdword base = arith.base();
     const mpword t1 = v[m], t2 = v[m - 1];
+    int length = n;
     // Each step divides u[k-m+1 .. k+1] by v, giving quotient word k-m+1.
     for (int k = n; k >= m; --k) {
         const mpword u1 = u[k + 1], u0 = u[k];
@@ -60,8 +63,12 @@ void long_divide(const A& arith, mpword* u, int n, const mpword* v, int m, mpwor
                 u[k + 1] = static_cast<mpword>(u[k + 1] - high);
             }
         }
-        if (q != nullptr) q[k - m + 1] = qhat;
+        if (k == length && qhat == 0)
+            --length;
+        else if (q != nullptr)
+            q[k - m + 1] = qhat;
     }
+    return length - m + 1;
 }
 
 // Gives x the sign of `negative` unless it is zero.
@@ -144,12 +151,13 @@ void divide(bignum x, bignum y, bignum z) {
     size_check_off wide;
     if (d != 1) wordmul(u, d, u);
     mpword* quotient = z != y ? z : nullptr;
+    int q_length;
     if (lib.word_base == 0 && limbs_available)
-        limb_divide(u + 1, n + 1, y + 1, m, quotient != nullptr ? quotient + 1 : nullptr, n - m + 1);
+        q_length = limb_divide(u + 1, n + 1, y + 1, m, quotient != nullptr ? quotient + 1 : nullptr, n - m + 1);
     else
-        in_base([&](auto arith) { long_divide(arith, u, n, y, m, quotient); });
+        q_length = in_base([&](auto arith) { return long_divide(arith, u, n, y, m, quotient); });
     if (z != y) {
-        set_length(z, n - m + 1, q_negative);
+        set_length(z, q_length, q_negative);
         trimlen(z);
     }
     set_length(u, m, false);

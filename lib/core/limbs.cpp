@@ -22,6 +22,12 @@ int load_limbs(limb* out, const mpword* words, int n) {
     return count;
 }
 
+// Digit word i of a limb array.
+mpword word_of(const limb* limbs, int i) {
+    constexpr int per_limb = 64 / word_size_bits;
+    return static_cast<mpword>(limbs[i / per_limb] >> (word_size_bits * (i % per_limb)));
+}
+
 void store_words(mpword* words, const limb* in, int n) {
     std::memcpy(words, in, static_cast<std::size_t>(n) * sizeof(mpword));
 }
@@ -150,7 +156,7 @@ void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m) {
     store_words(z, r, n + m);
 }
 
-void limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words) {
+int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words) {
     assert(m >= 2 && v[m - 1] != 0);
     const int stride = limb_workspace_size(lib.max_words) / 4;
     limb* a = limb_space(0, stride);
@@ -184,16 +190,22 @@ void limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_word
     }
     if (s != 0) shift_right(a, nv, s);
 
-    if (q != nullptr) store_words(q, quotient, q_words);
+    int q_length = q_words;
+    while (q_length > 0 && word_of(quotient, q_length - 1) == 0) --q_length;
+    if (q != nullptr) store_words(q, quotient, q_length);
     std::memset(u, 0, static_cast<std::size_t>(n) * sizeof(mpword));
     store_words(u, a, m);
+    return q_length;
 }
 
 #else
 
 int limb_workspace_size(int) { return 0; }
 void limb_multiply(mpword*, const mpword*, int, const mpword*, int) { assert(false); }
-void limb_divide(mpword*, int, const mpword*, int, mpword*, int) { assert(false); }
+int limb_divide(mpword*, int, const mpword*, int, mpword*, int) {
+    assert(false);
+    return 0;
+}
 
 #endif
 

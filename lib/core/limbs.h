@@ -33,10 +33,11 @@ int limb_workspace_size(int max_words);
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m);
 
 // Long division of the digit array u (n words) by v (m >= 2 words, top word
-// non-zero). The low q_words words of the quotient go to q unless q is null
-// (the caller knows the quotient fits them); u is left holding the remainder
-// in its low m words and zeros above. v is not changed.
-void limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words);
+// non-zero). The quotient, which the caller knows to fit q_words words, goes
+// to q unless q is null, without leading zero words; returns its length. u is
+// left holding the remainder in its low m words and zeros above; v is not
+// changed.
+int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words);
 
 }  // namespace korvex
 

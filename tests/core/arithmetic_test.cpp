@@ -2,6 +2,8 @@
 // base and in non-full bases, with every aliasing form the routines allow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "oracle.h"
 
 using namespace korvex;
@@ -160,7 +162,7 @@ TEST_P(Arithmetic, DivideWithEveryAliasing) {
     bignum x = v[0], y = v[1], z = v[2];
     for (int trial = 0; trial < 600; ++trial) {
         const int n = 1 + random_length(lib.max_words - 1);
-        const int m = 1 + random_length(n - 1 + (trial % 5 == 0 ? 1 : 0));
+        const int m = std::min<int>(lib.max_words, 1 + random_length(n - 1 + (trial % 5 == 0 ? 1 : 0)));
         const mpz_class a = random_value(n), b = random_value(m);
         if (b == 0) continue;
         mpz_class q, r;
