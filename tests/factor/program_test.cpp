@@ -85,9 +85,15 @@ const std::string usage_text =
     "Incorrect Usage\nfactor <number>\nOR\nfactor -f <formula>\n"
     "e.g. factor 10000000000000000000000000000000009\nor   factor -f 10#34+9\n";
 
-std::string library_error(const char* routine, const char* message) {
-    return std::string("\nKORVEX error from routine ") + routine + "\n              called from your program\n" + message;
+// The library's report of an error in `routine`, called through `callers`.
+std::string library_error(const char* routine, std::vector<std::string> callers, const char* message) {
+    std::string report = std::string("\nKORVEX error from routine ") + routine + "\n";
+    callers.push_back("your program");
+    for (const auto& caller : callers) report += "              called from " + caller + "\n";
+    return report + message;
 }
+
+const std::string bad_number_text = library_error("innum", {"cinnum", "cinstr"}, "Input format error\n");
 
 std::string repeated(const std::string& text, int times) {
     std::string all;
@@ -181,8 +187,8 @@ TEST(FactorProgram, CommandLineAndInputErrors) {
         {{}, usage_text, 1},
         {{"12", "13"}, usage_text, 1},
         {{"-f", "1", "2"}, usage_text, 1},
-        {{"-f"}, library_error("cinstr", "Input format error\n"), 1},
-        {{"12x"}, library_error("cinstr", "Input format error\n"), 1},
+        {{"-f"}, bad_number_text, 1},
+        {{"12x"}, bad_number_text, 1},
         {{"0"}, "this number has no prime factorisation\n", 0},
         {{"1"}, "this number has no prime factorisation\n", 0},
         {{"-12"}, "Error - negative number\n", 1},
@@ -203,8 +209,8 @@ TEST(FactorProgram, Formulas) {
         {{"-f", "2 3"}, "Error - invalid operator\n", 20},
         {{"-f", "2^3"}, "Error - invalid operator\n", 20},
         {{"-f", "1/0x"}, "Error - invalid operator\n", 20},
-        {{"-f", "1/0"}, library_error("divide", "Division by zero attempted\n"), 1},
-        {{"-f", "2#-1"}, library_error("power", "Raising integer to negative power\n"), 1},
+        {{"-f", "1/0"}, library_error("divide", {}, "Division by zero attempted\n"), 1},
+        {{"-f", "2#-1"}, library_error("power", {}, "Raising integer to negative power\n"), 1},
     });
     // A value past 256 bits ends the program with the library's overflow error.
     const run_result big = run_factor({"-f", "2#256"});
