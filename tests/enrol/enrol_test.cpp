@@ -1,9 +1,11 @@
 // The program end to end: answers piped in, files checked with GMP.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
+#include <cstdio>
+#include <utility>
 
 #include "harness.h"
 #include "key_check.h"
@@ -50,35 +52,16 @@ const std::string new_network_input =
 
 bool is_prime(const mpz_class& x) { return mpz_probab_prime_p(x.get_mpz_t(), 30) > 0; }
 
-// One network made at the start and shared: making one takes a while.
-class NewNetwork : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        folder = std::make_unique<temp_dir>();
-        made = run_enrol(folder->path(), {"net"}, new_network_input);
-    }
-    static void TearDownTestSuite() { folder.reset(); }
+TEST(NewNetwork, HasSafePrimesInTheirClassesAndKeysThatVerify) {
+    temp_dir folder;
+    const auto run = run_enrol(folder.path(), {"net"}, new_network_input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, creating_text + members_text + name_prompt + text_prompt + name_prompt + text_prompt +
+                              name_prompt + closing_text);
 
-    // A folder that holds a copy of the saved network file.
-    static void copy_network(const temp_dir& to) { write_file(to / "net.IDS", read_file(*folder / "net.IDS")); }
-
-    static std::unique_ptr<temp_dir> folder;
-    static run_result made;
-};
-
-std::unique_ptr<temp_dir> NewNetwork::folder;
-run_result NewNetwork::made;
-
-TEST_F(NewNetwork, TalksToTheUserWithItsOwnTexts) {
-    EXPECT_EQ(made.status, 0);
-    EXPECT_EQ(made.output, creating_text + members_text + name_prompt + text_prompt + name_prompt + text_prompt +
-                               name_prompt + closing_text);
-}
-
-TEST_F(NewNetwork, PrimesAreSafePrimesInTheirClasses) {
-    const auto lines = read_lines(*folder / "net.IDS");
-    ASSERT_EQ(lines.size(), 2u);
-    const mpz_class p = from_base60(lines[0]), q = from_base60(lines[1]);
+    const auto network = read_lines(folder / "net.IDS");
+    ASSERT_EQ(network.size(), 2u);
+    const mpz_class p = from_base60(network[0]), q = from_base60(network[1]);
     EXPECT_EQ(mpz_class(p % 24), 11);
     EXPECT_EQ(mpz_class(q % 24), 23);
     // p = 2r + 1 with r just above a random start of 75 (for q 80) decimal digits.
@@ -88,125 +71,138 @@ TEST_F(NewNetwork, PrimesAreSafePrimesInTheirClasses) {
         EXPECT_TRUE(is_prime(r)) << prime;
         EXPECT_EQ(r.get_str().size(), digits) << prime;
     }
-    EXPECT_EQ(from_base60(read_lines(*folder / "alice.kst").at(2)), p * q);
-}
 
-TEST_F(NewNetwork, EveryKeyVerifiesAndLongTextsAreCut) {
-    const auto alice = read_lines(*folder / "alice.kst");
-    const auto bob = read_lines(*folder / "bob.kst");
+    const auto alice = read_lines(folder / "alice.kst");
+    const auto bob = read_lines(folder / "bob.kst");
     ASSERT_EQ(alice.size(), 3u);
     ASSERT_EQ(bob.size(), 3u);
     EXPECT_EQ(alice[0], alice_text);
     EXPECT_EQ(bob[0], bob_text);
+    EXPECT_EQ(from_base60(alice[2]), p * q);
     EXPECT_TRUE(key_verifies(alice));
     EXPECT_TRUE(key_verifies(bob));
+    for (const char* name : {"net.IDS", "alice.kst", "bob.kst"}) EXPECT_EQ(file_mode(folder / name), 0600u) << name;
 }
 
-TEST_F(NewNetwork, SecretFilesAreForTheOwnerOnly) {
-    for (const char* name : {"net.IDS", "alice.kst", "bob.kst"}) EXPECT_EQ(file_mode(*folder / name), 0600u) << name;
+TEST(NewNetwork, SameAnswersMakeTheSameNetworkAndNoSavesNothing) {
+    temp_dir first, second;
+    const std::string members = "alice\n" + alice_text + "\n\n";
+    EXPECT_EQ(run_enrol(first.path(), {"net"}, seed_answer + start_answer + "Y\n" + members).status, 0);
+    EXPECT_EQ(run_enrol(second.path(), {"net"}, seed_answer + start_answer + "no\n" + members).status, 0);
+    EXPECT_TRUE(file_exists(first / "net.IDS"));
+    EXPECT_FALSE(file_exists(second / "net.IDS"));
+    EXPECT_EQ(read_file(second / "alice.kst"), read_file(first / "alice.kst"));
 }
 
-TEST_F(NewNetwork, SameAnswersMakeTheSameNetworkAndNoMeansNoFile) {
-    temp_dir again;
-    const auto run = run_enrol(again.path(), {"net"}, seed_answer + start_answer + "n\nalice\n" + alice_text + "\n\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_FALSE(file_exists(again / "net.IDS"));
-    EXPECT_EQ(read_file(again / "alice.kst"), read_file(*folder / "alice.kst"));
+TEST(NewNetwork, ThatCannotBeSavedIssuesNoKeys) {
+    temp_dir folder;
+    const auto run = run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nalice\nAlice\n\n", 50);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, creating_text + "Cannot write Network file net.IDS: File too large\n" +
+                              "The Network was not saved - no keys were issued\n");
+    EXPECT_FALSE(file_exists(folder / "net.IDS"));
+    EXPECT_FALSE(file_exists(folder / "alice.kst"));
 }
 
-TEST_F(NewNetwork, AddsMembersToASavedNetwork) {
-    temp_dir later;
-    copy_network(later);
-    write_file(later / "carol.kst", "old key\n");
-    chmod((later / "carol.kst").c_str(), 0644);
-    const auto run = run_enrol(later.path(), {"net"}, "alice\n" + alice_text + "\ncarol\nCarol\n\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, adding_text + members_text + name_prompt + text_prompt + name_prompt + text_prompt +
-                              name_prompt + closing_text);
-    EXPECT_EQ(read_file(later / "alice.kst"), read_file(*folder / "alice.kst"));
-    const auto carol = read_lines(later / "carol.kst");
-    EXPECT_TRUE(key_verifies(carol));
-    EXPECT_EQ(carol.at(2), read_lines(*folder / "alice.kst").at(2));
-    EXPECT_EQ(file_mode(later / "carol.kst"), 0600u);  // also a key file that was readable before
+// A network saved earlier: p (11 modulo 24) and q (23 modulo 24), safe primes.
+const std::string saved_p = "7o24dNemDoFpWY3KmEZV7ZNGCfuwVurT13qIOCmtdN";
+const std::string saved_q = "1qwKGH2tKQ0ZAABAwhnquKdpBuUd0FDoLnqKB960ElHx";
+
+class SavedNetwork : public ::testing::Test {
+protected:
+    void SetUp() override { write_file(folder / "net.IDS", saved_p + "\n" + saved_q + "\n"); }
+    run_result run(const std::string& input, long file_size_limit = -1) {
+        return run_enrol(folder.path(), {"net"}, input, file_size_limit);
+    }
+    temp_dir folder;
+};
+
+TEST_F(SavedNetwork, GetsNewMembers) {
+    write_file(folder / "carol.kst", "old key\n");
+    chmod((folder / "carol.kst").c_str(), 0644);
+    const auto result = run("alice\n" + alice_text + "\ncarol\nCarol\n\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, adding_text + members_text + name_prompt + text_prompt + name_prompt + text_prompt +
+                                 name_prompt + closing_text);
+    for (const char* name : {"alice.kst", "carol.kst"}) {
+        const auto key = read_lines(folder / name);
+        EXPECT_TRUE(key_verifies(key)) << name;
+        EXPECT_EQ(from_base60(key.at(2)), from_base60(saved_p) * from_base60(saved_q)) << name;
+        EXPECT_EQ(file_mode(folder / name), 0600u) << name;  // also the key file that was readable before
+    }
+    EXPECT_EQ(read_lines(folder / "carol.kst").at(0), "Carol");
 }
 
-TEST_F(NewNetwork, EmptyFirstNameEndsWithTheClosingText) {
-    temp_dir later;
-    copy_network(later);
-    const auto run = run_enrol(later.path(), {"net"}, "\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, adding_text + members_text + name_prompt + closing_text);
+TEST_F(SavedNetwork, EmptyFirstNameEndsWithTheClosingText) {
+    const auto result = run("\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, adding_text + members_text + name_prompt + closing_text);
 }
 
-TEST_F(NewNetwork, UnusableKeyFilesAreReportedAndTheNextMemberFollows) {
-    temp_dir later;
-    copy_network(later);
-    write_file(later / "target", "keep\n");
-    symlink("target", (later / "mallory.kst").c_str());
+TEST_F(SavedNetwork, UnusableKeyFilesAreReportedAndTheNextMemberFollows) {
+    write_file(folder / "target", "keep\n");
+    symlink("target", (folder / "mallory.kst").c_str());
     const std::string long_name(300, 'x');
-    const auto run = run_enrol(later.path(), {"net"},
-                               "nodir/dave\n" + long_name + "\nbad\x01name\nmallory\nerin\nErin\n\n");
-    EXPECT_EQ(run.status, 0);
-    const auto next = text_prompt + name_prompt;
-    EXPECT_EQ(run.output,
+    const auto result = run("nodir/dave\n" + long_name + "\nbad\x01name\nmallory\nerin\nErin\n\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output,
               adding_text + members_text + name_prompt +
                   "Cannot create key file nodir/dave.kst: No such file or directory\n" + name_prompt +
                   "Cannot create key file " + long_name + ".kst: File name too long\n" + name_prompt +
                   "Cannot use \"bad?name.kst\" as a file name\n" + name_prompt +
-                  "Cannot create key file mallory.kst: Too many levels of symbolic links\n" + name_prompt + next +
-                  closing_text);
-    EXPECT_EQ(read_file(later / "target"), "keep\n");
-    EXPECT_TRUE(key_verifies(read_lines(later / "erin.kst")));
+                  "Cannot create key file mallory.kst: Too many levels of symbolic links\n" + name_prompt +
+                  text_prompt + name_prompt + closing_text);
+    EXPECT_EQ(read_file(folder / "target"), "keep\n");
+    EXPECT_TRUE(key_verifies(read_lines(folder / "erin.kst")));
 }
 
-TEST_F(NewNetwork, KeyFileThatCannotBeWrittenIsReportedAndRemoved) {
-    temp_dir later;
-    copy_network(later);
-    const auto run = run_enrol(later.path(), {"net"}, "frank\nFrank\n\n", 100);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, adding_text + members_text + name_prompt + text_prompt +
-                              "Cannot write key file frank.kst: File too large\n" + name_prompt + closing_text);
-    EXPECT_FALSE(file_exists(later / "frank.kst"));
+TEST_F(SavedNetwork, KeyFileThatCannotBeWrittenIsReportedAndRemoved) {
+    const auto result = run("frank\nFrank\n\n", 100);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, adding_text + members_text + name_prompt + text_prompt +
+                                 "Cannot write key file frank.kst: File too large\n" + name_prompt + closing_text);
+    EXPECT_FALSE(file_exists(folder / "frank.kst"));
 }
 
-TEST_F(NewNetwork, EndOfInputEndsAtOnce) {
+TEST_F(SavedNetwork, EndOfInputEndsAtOnce) {
     const struct {
         const char* input;
         int status;
         std::string output;
+        bool key_written;
     } cases[] = {
-        {"", 0, name_prompt + "\nEnd of input - no more key files\n" + closing_text},
-        {"grace\n", 1, name_prompt + text_prompt + "\nEnd of input - no key was written to grace.kst\n"},
-        {"grace\nGrace", 0, name_prompt + text_prompt + name_prompt + "\nEnd of input - no more key files\n" + closing_text},
+        {"", 0, name_prompt + "\nEnd of input - no more key files\n" + closing_text, false},
+        {"grace\n", 1, name_prompt + text_prompt + "\nEnd of input - no key was written to grace.kst\n", false},
+        {"grace\nGrace", 0, name_prompt + text_prompt + name_prompt + "\nEnd of input - no more key files\n" + closing_text,
+         true},
     };
     for (const auto& c : cases) {
-        temp_dir later;
-        copy_network(later);
-        const auto run = run_enrol(later.path(), {"net"}, c.input);
-        EXPECT_EQ(run.status, c.status) << c.input;
-        EXPECT_EQ(run.output, adding_text + members_text + c.output) << c.input;
-        EXPECT_EQ(file_exists(later / "grace.kst"), c.status == 0 && *c.input != '\0') << c.input;
+        std::remove((folder / "grace.kst").c_str());
+        const auto result = run(c.input);
+        EXPECT_EQ(result.status, c.status) << c.input;
+        EXPECT_EQ(result.output, adding_text + members_text + c.output) << c.input;
+        EXPECT_EQ(file_exists(folder / "grace.kst"), c.key_written) << c.input;
     }
 }
 
-TEST_F(NewNetwork, DamagedNetworkFileIsRefused) {
-    const auto p_line = read_lines(*folder / "net.IDS").at(0);
+TEST(Enrol, DamagedNetworkFileIsRefused) {
+    const std::string damaged = "Network file net.IDS is damaged: it does not hold the two primes of a Network\n";
     const struct {
         std::string file;
         std::string output;
     } cases[] = {
-        {p_line + "\n", "Network file net.IDS is damaged: it does not hold the two primes of a Network\n"},
-        {p_line + "\n" + p_line + "\n", "Network file net.IDS is damaged: it does not hold the two primes of a Network\n"},
-        {"hello\nworld\n", "Network file net.IDS is damaged: it does not hold the two primes of a Network\n"},
+        {saved_p + "\n", damaged},
+        {saved_p + "\n" + saved_p + "\n", damaged},
+        {"hello\nworld\n", damaged},
         {"#!\n", "\nKORVEX error from routine "},  // not base 60 at all: the library says so
     };
     for (const auto& c : cases) {
-        temp_dir later;
-        write_file(later / "net.IDS", c.file);
-        const auto run = run_enrol(later.path(), {"net"}, "alice\nAlice\n\n");
+        temp_dir folder;
+        write_file(folder / "net.IDS", c.file);
+        const auto run = run_enrol(folder.path(), {"net"}, "alice\nAlice\n\n");
         EXPECT_EQ(run.status, 1) << c.file;
         EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << c.file;
-        EXPECT_FALSE(file_exists(later / "alice.kst")) << c.file;
+        EXPECT_FALSE(file_exists(folder / "alice.kst")) << c.file;
     }
 }
 
@@ -250,16 +246,6 @@ TEST(Enrol, StartNumberThatIsNotANumberIsALibraryError) {
     const auto run = run_enrol(folder.path(), {"net"}, "42\n12AB\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Input format error\n"), std::string::npos) << run.output;
-}
-
-TEST(Enrol, NetworkThatCannotBeSavedIssuesNoKeys) {
-    temp_dir folder;
-    const auto run = run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nalice\nAlice\n\n", 50);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, creating_text + "Cannot write Network file net.IDS: File too large\n" +
-                              "The Network was not saved - no keys were issued\n");
-    EXPECT_FALSE(file_exists(folder / "net.IDS"));
-    EXPECT_FALSE(file_exists(folder / "alice.kst"));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         for (bignum v : {x, y, z}) std::free(v);
-        gprime(0);
+        kordone();
     }
     bignum x, y, z;
 };
