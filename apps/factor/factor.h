@@ -19,6 +19,9 @@ inline constexpr int p2_table_size = 1156;
 extern korvex::bignum* p2_values;
 extern std::int16_t* p2_flags;
 
+// Exit status when the program stops with a composite factor left unsplit.
+inline constexpr int exit_incomplete = 2;
+
 // Trial division by the primes below about 15000.
 void trialdiv();
 // Brent's variant of Pollard's rho method.
@@ -30,5 +33,95 @@ void pminus1(std::int16_t limit1, std::int32_t limit2);
 void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves);
 // The quadratic sieve: runs until it has split `target`, then ends the program.
 [[noreturn]] void qsieve(std::int16_t digits);
+
+// v = V_k(P) and vprev = V_(k-1)(P) modulo n for the Lucas sequence V_0 = 2,
+// V_1 = P, V_(i+1) = P*V_i - V_(i-1); k >= 1. The results are correct modulo n
+// but may be negative or not fully reduced. P, vprev, v and scratch must be
+// four different numbers; P is changed during the call and put back.
+void lucasv(korvex::bignum P, std::int16_t k, korvex::bignum n, korvex::bignum vprev, korvex::bignum v,
+            korvex::bignum scratch);
+
+// --- Factor lines ------------------------------------------------------------
+
+// Prints g as "prime factor     " or "composite factor " (as isprime decides)
+// followed by its digits and a newline.
+void print_factor(korvex::bignum g);
+// Divides the proper factor g out of `target`; if the cofactor is prime,
+// prints it as a prime factor and ends the program with status 0.
+void divide_out(korvex::bignum g);
+
+// --- Progress display --------------------------------------------------------
+// The fields are written in place: each update backs up over the old value,
+// and a field is wiped with backspaces before the next line overwrites it.
+
+// Writes n backspaces.
+void backspaces(int n);
+// Width of the two-phase methods' "prime=" field, the backspaces that wipe it.
+inline constexpr int prime_field_width = 15;
+// The phase-1 header with the phase-1 bound, then the prime field showing 0.
+void progress_phase1(std::int16_t limit1);
+// Wipes the prime field, then the phase-2 header and the prime field with p.
+void progress_phase2(std::int32_t limit2, std::int32_t p);
+// Shows p in the prime field.
+void progress_prime(std::int32_t p);
+
+// --- The two-phase scheme (p-1, p+1 and the elliptic curve method) ----------
+//
+// Phase 1 takes table prime i = 0, 1, ... as p, stops at the last one (which
+// it leaves for phase 2), and powers its value by prime_power(p, limit1),
+// calling batch_check after each prime. Phase 2 starts at that last prime with
+// phase2_start and walks the 2310-wheel with phase2_next: each counted step
+// multiplies the product by the method's term for (m, j) and calls batch_check.
+
+// Wheel of phase 2 and the largest residue kept in the table.
+inline constexpr std::int32_t wheel = 2310;
+inline constexpr int wheel_half = 1155;
+
+// Where a two-phase method stands.
+struct two_phase {
+    std::int32_t limit2;    // phase-2 bound
+    std::int32_t p = 0;     // current prime (in phase 2, m*2310 + j)
+    std::int32_t i = 0;     // steps taken; in phase 1 also the table index
+    std::int16_t batch = 50;  // steps between gcds
+    std::int16_t m = 0;     // current multiple of the wheel in phase 2
+};
+
+// The smallest power of p that is not below limit1 div p (p itself for
+// p above the square root of limit1).
+std::int32_t prime_power(std::int32_t p, std::int16_t limit1);
+
+// Sets p2_flags[j] for the odd j up to 1155 coprime to 2310 and allocates
+// p2_values[j] for exactly those j.
+void p2_table_alloc();
+// Frees the numbers that p2_table_alloc allocated.
+void p2_table_free();
+
+// Enters phase 2 at walk.p, the last table prime: sets m, reflects p about
+// m*2310 when that brings it nearer, counts the step and enlarges the batch.
+// Returns the residue j = p mod 2310 of the first term, which is not checked.
+int phase2_start(two_phase& walk);
+
+// One step of the phase-2 walk.
+struct phase2_step {
+    int j;              // residue of the term, 0 when the wheel skips the step
+    bool next_multiple; // m moved on: advance the value for m before the term
+};
+phase2_step phase2_next(two_phase& walk);
+
+// Outcome of a batch check.
+enum class batch_result {
+    go_on,    // keep stepping
+    give_up,  // past the phase-2 bound, or a degenerate gcd: this try ends
+    split,    // a factor was divided out and the cofactor is composite: the method ends
+};
+
+// Counts the step and, once per batch, shows p and takes g = gcd(product,
+// target). A proper factor is printed and divided out (the program ends if the
+// cofactor is prime). g is the caller's scratch number, product is left alone.
+batch_result batch_check(two_phase& walk, korvex::bignum product, korvex::bignum g);
+
+// Adds n to x when x is negative, so that a residue in (-n, n) lands in [0, n)
+// and the difference of two of them cannot outgrow the numbers' capacity.
+void make_nonnegative(korvex::bignum x, korvex::bignum n);
 
 #endif

@@ -14,6 +14,7 @@ void magadd(bignum x, bignum y, bignum z) {
         k = intlen(y);
     }
     const int limit = word_limit();
+    const int b = intlen(y);
     int length = (a < lib.max_words || !lib.size_check) ? a + 1 : a;
     set_length(z, length, false);
     in_base([&](auto arith) {
@@ -23,7 +24,8 @@ void magadd(bignum x, bignum y, bignum z) {
                 liberror(ERR_OVERFLOW);
                 return;
             }
-            z[j] = arith.addc(x[j], y[j], carry);
+            // Words past an operand's length count as zero; they may lie past its array.
+            z[j] = arith.addc(j <= a ? x[j] : 0, j <= b ? y[j] : 0, carry);
         }
     });
     if (length > 0 && z[length] == 0) set_length(z, length - 1, false);
@@ -42,6 +44,7 @@ void magsub(bignum x, bignum y, bignum z) {
         numcopy(x, z);
         k = intlen(y);
     }
+    const int b = intlen(y);
     set_length(z, a, false);
     const bool complete = in_base([&](auto arith) {
         mpword borrow = 0;
@@ -50,7 +53,7 @@ void magsub(bignum x, bignum y, bignum z) {
                 liberror(ERR_NEGATIVE);
                 return false;
             }
-            z[j] = arith.subb(x[j], y[j], borrow);
+            z[j] = arith.subb(x[j], j <= b ? y[j] : 0, borrow);
         }
         return true;
     });

@@ -1,5 +1,6 @@
 // Long division, its normalisation step, and the multiply-add-divide `mad`.
 #include "internal.h"
+#include "limbs.h"
 
 namespace korvex {
 
@@ -23,10 +24,11 @@ mpword normalise(bignum x, bignum y) {
 namespace {
 
 // Knuth's algorithm D on the working dividend u (scratch0, already multiplied by
-// the normalising factor, with room for one more word) and the normalised
+// the normalising factor, so n words and the word above) and the normalised
 // divisor v of m >= 2 words. Quotient words go to q unless q is null; u is left
 // holding the normalised remainder in its low m words. Returns the length of
-// the quotient (leading zero words dropped).
+// the quotient: a leading zero word is dropped, not stored, as the quotient
+// may fill the result number exactly.
 template <class A>
 int long_divide(const A& arith, mpword* u, int n, const mpword* v, int m, mpword* q) {
     const mpdword base = arith.base();
@@ -149,7 +151,11 @@ void divide(bignum x, bignum y, bignum z) {
     size_check_off wide;
     if (d != 1) wordmul(u, d, u);
     mpword* quotient = z != y ? z : nullptr;
-    const int q_length = in_base([&](auto arith) { return long_divide(arith, u, n, y, m, quotient); });
+    int q_length;
+    if (lib.word_base == 0 && limbs_available)
+        q_length = limb_divide(u + 1, n + 1, y + 1, m, quotient != nullptr ? quotient + 1 : nullptr, n - m + 1);
+    else
+        q_length = in_base([&](auto arith) { return long_divide(arith, u, n, y, m, quotient); });
     if (z != y) {
         set_length(z, q_length, q_negative);
         trimlen(z);

@@ -1,6 +1,7 @@
 // The library instance: set-up, allocation of numbers and teardown, plus the
 // untraced helpers on the length word that every routine rests on.
 #include "internal.h"
+#include "limbs.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,14 @@ void korsys(std::int16_t digits, mpword base) {
     lib.to_string = 0;
     lib.lib_active = 1;
 
+    if constexpr (limbs_available) {
+        lib.limb_scratch = static_cast<std::uint64_t*>(
+            std::calloc(static_cast<std::size_t>(limb_workspace_size(lib.max_words)), sizeof(std::uint64_t)));
+        if (lib.limb_scratch == nullptr) {
+            liberror(ERR_OUT_OF_SPACE);
+            return;
+        }
+    }
     const std::int16_t single = lib.max_words;
     for (const workspace_entry& entry : workspace) {
         if (entry.double_length) lib.max_words = static_cast<std::int16_t>(doubled);
@@ -162,6 +171,8 @@ void kordone() {
         std::free(x);
         x = nullptr;
     }
+    std::free(lib.limb_scratch);
+    lib.limb_scratch = nullptr;
     std::memset(lib.text_buf, 0, sizeof lib.text_buf);
     std::free(lib.small_primes);
     lib.small_primes = nullptr;

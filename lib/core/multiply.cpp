@@ -1,5 +1,6 @@
 // Full products: schoolbook rows, and squaring that forms each cross product once.
 #include "internal.h"
+#include "limbs.h"
 
 #include <cstring>
 #include <utility>
@@ -57,12 +58,16 @@ void multiply(bignum x, bignum y, bignum z) {
     bignum w = lib.scratch0;
     numzero(w);
     std::memset(w + 1, 0, static_cast<std::size_t>(n + m) * sizeof(mpword));
-    in_base([&](auto arith) {
-        if (x == y)
-            square_digits(arith, w + 1, x + 1, n);
-        else
-            multiply_digits(arith, w + 1, x + 1, n, y + 1, m);
-    });
+    if (lib.word_base == 0 && limbs_available) {
+        limb_multiply(w + 1, x + 1, n, y + 1, m);
+    } else {
+        in_base([&](auto arith) {
+            if (x == y)
+                square_digits(arith, w + 1, x + 1, n);
+            else
+                multiply_digits(arith, w + 1, x + 1, n, y + 1, m);
+        });
+    }
     set_length(w, n + m, negative);
     trimlen(w);
     numcopy(w, z);

@@ -97,6 +97,7 @@ struct library_state {
     // workspace numbers (scratch0, 5, 6 and 7 are double length)
     bignum scratch0, scratch1, scratch2, scratch3, scratch4, scratch5, scratch6, scratch7;
     bignum scratch8, scratch9, scratch10, scratch11, scratch12, scratch13, pi_cache;
+    std::uint64_t* limb_scratch;  // 64-bit limb workspace of the full-base products and divisions
 
     // random generator
     std::uint32_t rng_table[37];

@@ -2,6 +2,8 @@
 // base and in non-full bases, with every aliasing form the routines allow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "oracle.h"
 
 using namespace korvex;
@@ -160,7 +162,7 @@ TEST_P(Arithmetic, DivideWithEveryAliasing) {
     bignum x = v[0], y = v[1], z = v[2];
     for (int trial = 0; trial < 600; ++trial) {
         const int n = 1 + random_length(lib.max_words - 1);
-        const int m = 1 + random_length(n - 1 + (trial % 5 == 0 ? 1 : 0));
+        const int m = std::min<int>(lib.max_words, 1 + random_length(n - 1 + (trial % 5 == 0 ? 1 : 0)));
         const mpz_class a = random_value(n), b = random_value(m);
         if (b == 0) continue;
         mpz_class q, r;
@@ -211,6 +213,33 @@ TEST_P(Arithmetic, DivideRareSteps) {
         ASSERT_EQ(to_mpz(z), q) << a << " / " << b;
         ASSERT_EQ(to_mpz(x), r) << a << " % " << b;
         ASSERT_EQ(to_mpz(y), b);
+    }
+}
+
+// Operands built so that the quotient estimate is too large even after its
+// correction and the divisor must be added back: with digits of base L,
+// ((L/2 - 1) L^3 + (L/2) L^2) / ((L/2) L^2 + 1), for L the internal base and
+// for the machine limb sizes the division may run on.
+TEST_P(Arithmetic, DivideAddBack) {
+    bignum x = v[0], y = v[1], z = v[2];
+    std::vector<mpz_class> limbs{internal_base()};
+    if (lib.word_base == 0) {
+        for (unsigned bits : {16u, 32u, 64u}) limbs.push_back(mpz_class(1) << bits);
+    }
+    for (const mpz_class& l : limbs) {
+        const mpz_class half = l / 2;
+        const mpz_class a = (half - 1) * l * l * l + half * l * l, b = half * l * l + 1;
+        for (const mpz_class& scale : {mpz_class(1), l, mpz_class(l * l + 3)}) {
+            const mpz_class aa = a * scale, bb = b * scale + (scale > 1 ? 1 : 0);
+            if (mpz_sizeinbase(aa.get_mpz_t(), 2) > static_cast<std::size_t>(lib.max_words) * lib.word_bits) continue;
+            mpz_class q, r;
+            tdiv(aa, bb, q, r);
+            from_mpz(aa, x);
+            from_mpz(bb, y);
+            divide(x, y, z);
+            ASSERT_EQ(to_mpz(z), q) << aa << " / " << bb;
+            ASSERT_EQ(to_mpz(x), r) << aa << " % " << bb;
+        }
     }
 }
 

@@ -1,0 +1,191 @@
+// Reading numbers from text in digit_base: a line of a stream, or the caller's
+// string. Bases up to 60 use characters with a sign and "/" or "." forms;
+// bases 61 to 256 take every byte as one digit.
+#include "../core/internal.h"
+
+#include <cstring>
+
+namespace korvex {
+
+namespace {
+
+constexpr int buffer_size = static_cast<int>(sizeof lib.text_buf);
+// Counts and digit positions are 16-bit: no text may be longer.
+constexpr int longest_text = 32767;
+
+bool byte_mode() { return lib.digit_base > 60; }
+
+// Value of a digit character, or -1: 0-9, A-Z for 10 to 35, a-z for 36 to 61.
+int character_value(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 36;
+    return -1;
+}
+
+// read_length is a per-call setting: whatever happens, the next read starts
+// measuring afresh.
+struct read_length_reset {
+    ~read_length_reset() { lib.read_length = 0; }
+};
+
+// Reads one line of the stream into text_buf and ends it with a NUL. The line
+// ends at a NUL, at end of stream or, in character mode, before a newline; in
+// byte mode a newline is a digit and ends the line after it.
+bool read_line(std::FILE* stream) {
+    int n = 0;
+    for (;;) {
+        const int c = std::fgetc(stream);
+        if (c == EOF || c == '\0' || (c == '\n' && !byte_mode())) break;
+        if (n == buffer_size - 1) {  // no room left for the NUL
+            liberror(ERR_BUFFER_OVERFLOW);
+            return false;
+        }
+        lib.text_buf[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    lib.text_buf[n] = '\0';
+    return true;
+}
+
+// Reads read_length characters of the stream into text_buf, fewer at end of stream.
+void read_fixed(std::FILE* stream) {
+    int n = 0;
+    for (int c; n < lib.read_length && (c = std::fgetc(stream)) != EOF; ++n) lib.text_buf[n] = static_cast<char>(c);
+    lib.read_length = static_cast<std::int16_t>(n);
+}
+
+// Length of the text at read_ptr: up to a NUL, or in character mode a newline.
+// Text in text_buf must fit the buffer.
+bool measure() {
+    const int limit = lib.read_ptr == lib.text_buf ? buffer_size : longest_text + 1;
+    int n = 0;
+    for (; n < limit; ++n) {
+        const char c = lib.read_ptr[n];
+        if (c == '\0' || (c == '\n' && !byte_mode())) break;
+    }
+    if (n == limit) {
+        liberror(ERR_BUFFER_OVERFLOW);
+        return false;
+    }
+    lib.read_length = static_cast<std::int16_t>(n);
+    return true;
+}
+
+// Puts the text to be read at read_ptr and its length in read_length.
+bool take_text(std::FILE* stream) {
+    if (!lib.from_string) {
+        assert(stream != nullptr);
+        lib.read_ptr = lib.text_buf;
+    }
+    if (lib.read_length > 0) {
+        if (lib.read_ptr == lib.text_buf && lib.read_length >= buffer_size) {
+            liberror(ERR_BUFFER_OVERFLOW);
+            return false;
+        }
+        if (!lib.from_string) read_fixed(stream);
+        return true;
+    }
+    if (!lib.from_string && !read_line(stream)) return false;
+    return measure();
+}
+
+// x = the digits of text[begin, end), least significant last, with at most one
+// "/" or "." among them in character mode. Returns false on an error.
+bool read_digits(const char* text, int begin, int end, bignum x) {
+    const bool characters = !byte_mode();
+    bignum denominator = lib.scratch0;
+    bool separated = false;
+    int position = 0;
+    for (int k = end - 1; k >= begin; --k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (characters && !separated && (c == '/' || c == '.')) {
+            if (c == '/') {
+                numcopy(x, denominator);
+                numzero(x);
+                position = 0;
+            } else {
+                numzero(denominator);
+                putdig(1, denominator, static_cast<std::int16_t>(position + 1));
+            }
+            separated = true;
+            continue;
+        }
+        const int value = characters ? character_value(c) : c;
+        if (value < 0 || static_cast<mpword>(value) >= lib.digit_base) {
+            liberror(ERR_INPUT_FORMAT);
+            return false;
+        }
+        putdig(static_cast<std::int16_t>(value), x, static_cast<std::int16_t>(++position));
+        if (lib.err_code != 0) return false;
+    }
+    if (separated) {
+        trimlen(denominator);
+        fpack(x, denominator, x);
+    }
+    return lib.err_code == 0;
+}
+
+// Makes the caller's string the text for one read.
+class reading_string {
+public:
+    explicit reading_string(const char* text) {
+        assert(text != nullptr);
+        lib.read_ptr = text;
+        lib.from_string = 1;
+    }
+    ~reading_string() { lib.from_string = 0; }
+    reading_string(const reading_string&) = delete;
+    reading_string& operator=(const reading_string&) = delete;
+};
+
+}  // namespace
+
+std::int16_t innum(bignum x, std::FILE* stream) {
+    traced routine(TRACE_INNUM);
+    if (!routine) return 0;
+    read_length_reset reset;
+    if (!lib.lib_active) {
+        liberror(ERR_NOT_INITIALISED);
+        return 0;
+    }
+    if (lib.digit_base == 0 || lib.digit_base > 256) {
+        liberror(ERR_BASE_TOO_BIG);
+        return 0;
+    }
+    numzero(x);
+    if (!take_text(stream)) return 0;
+
+    const char* text = lib.read_ptr;
+    const int count = lib.read_length;
+    int begin = 0, end = count;
+    bool negative = false;
+    if (!byte_mode() && count > 0) {
+        if (text[end - 1] == '/') --end;
+        while (begin < end && text[begin] == ' ') ++begin;
+        if (begin < end && text[begin] == '-') {
+            negative = true;
+            ++begin;
+        }
+        if (begin < end && text[begin] == '+') ++begin;
+    }
+    if (!read_digits(text, begin, end, x)) return 0;
+    if (negative) setsign(-1, x);  // a fraction's sign lives in the length word as well
+    return static_cast<std::int16_t>(count);
+}
+
+std::int16_t instr(bignum x, const char* text) {
+    traced routine(TRACE_INSTR);
+    if (!routine) return 0;
+    reading_string source(text);
+    return innum(x, nullptr);
+}
+
+std::int16_t cinstr(bignum x, const char* text) {
+    traced routine(TRACE_CINSTR);
+    if (!routine) return 0;
+    reading_string source(text);
+    return cinnum(x, nullptr);
+}
+
+}  // namespace korvex

@@ -1,0 +1,185 @@
+// Writing numbers as text in digit_base, to a stream or into the caller's
+// string: integers, fractions with "/", or fractions with a point.
+#include "digits.h"
+
+#include <algorithm>
+
+namespace korvex {
+
+namespace {
+
+// Text written into text_buf stops here, leaving room for a separator and the NUL.
+constexpr int longest_buffer_text = 1021;
+
+bool byte_mode() { return lib.digit_base > 60; }
+
+char digit_character(mpword d) {
+    if (d < 10) return static_cast<char>('0' + d);
+    if (d < 36) return static_cast<char>('A' + d - 10);
+    return static_cast<char>('a' + d - 36);
+}
+
+// Where the text goes: the stream, or the caller's string at write_ptr.
+class text_writer {
+public:
+    explicit text_writer(std::FILE* stream)
+        : stream_(stream), bounded_(lib.to_string && lib.write_ptr == lib.text_buf) {
+        assert(lib.to_string || stream != nullptr);
+    }
+    void put(char c) {
+        if (lib.to_string)
+            lib.write_ptr[count_] = c;
+        else
+            std::fputc(static_cast<unsigned char>(c), stream_);
+        ++count_;
+    }
+    bool full() const { return bounded_ && count_ >= longest_buffer_text; }
+    // A string always ends with a NUL; a stream gets a newline after character text.
+    void finish(bool newline) {
+        if (lib.to_string)
+            lib.write_ptr[count_] = '\0';
+        else if (newline)
+            std::fputc('\n', stream_);
+    }
+    std::int16_t count() const { return static_cast<std::int16_t>(count_); }
+
+private:
+    std::FILE* stream_;
+    bool bounded_;
+    int count_ = 0;
+};
+
+// Lowest position holding a non-zero digit; past the top for zero.
+int lowest_nonzero_digit(const mpword* v) {
+    const int top = count_digits(v);
+    int j = 1;
+    while (j <= top && digit_of(v, j) == 0) ++j;
+    return j;
+}
+
+// Writes the digits of the non-negative integer v. With f > 0 (character
+// mode) a point goes before the f-th digit from the end, as many zeros as
+// needed are put in front, and zeros at the end after the first digit past the
+// point are left out. Returns false when text_buf is full.
+bool write_digits(const mpword* v, int f, text_writer& out) {
+    const bool characters = !byte_mode();
+    const int e = count_digits(v);
+    const int lowest = f > 0 ? lowest_nonzero_digit(v) : 0;
+    for (int j = std::max(e, f); j >= 1; --j) {
+        if (out.full()) {
+            liberror(ERR_BUFFER_OVERFLOW);
+            return false;
+        }
+        if (j == f && characters) out.put('.');
+        if (characters && j < f && j < lowest) break;
+        const mpword d = digit_of(v, j);
+        out.put(characters ? digit_character(d) : static_cast<char>(d));
+    }
+    return true;
+}
+
+// Compares x * B^(L - len x) with y * B^(L - len y), L the longer length: the
+// two integers with their top words lined up.
+int compare_aligned(const mpword* x, const mpword* y) {
+    const int a = intlen(x), b = intlen(y);
+    for (int k = 0; k < std::max(a, b); ++k) {
+        const mpword xw = k < a ? x[a - k] : 0, yw = k < b ? y[b - k] : 0;
+        if (xw != yw) return xw > yw ? 1 : -1;
+    }
+    return 0;
+}
+
+// scratch6 = |x| scaled by a power of the internal base and truncated, so that
+// it holds about max_words words of the value; returns the number of digits
+// after the point. At least one word of fraction digits is always kept, so a
+// value with a long integer part loses none of its integer digits.
+int point_digits(bignum x) {
+    size_check_off wide;
+    bignum numerator = lib.scratch0, denominator = lib.scratch5, quotient = lib.scratch6;
+    ftop(x, numerator);
+    setsign(1, numerator);
+    fbottom(x, denominator);
+    const int a = intlen(numerator), b = intlen(denominator);
+    int g = lib.max_words - (compare_aligned(numerator, denominator) >= 0 ? 1 : 0);
+    g = std::min(g, 2 * lib.max_words - std::max(a, b));
+    const int scale = std::max(g + b - a, 1);
+    shift(numerator, static_cast<std::int16_t>(scale), numerator);
+    divide(numerator, denominator, quotient);
+    return scale * lib.word_digits;
+}
+
+// Makes the caller's string the destination of one write.
+class writing_string {
+public:
+    explicit writing_string(char* text) {
+        assert(text != nullptr);
+        lib.write_ptr = text;
+        lib.to_string = 1;
+    }
+    ~writing_string() { lib.to_string = 0; }
+    writing_string(const writing_string&) = delete;
+    writing_string& operator=(const writing_string&) = delete;
+};
+
+}  // namespace
+
+std::int16_t otnum(bignum x, std::FILE* stream) {
+    traced routine(TRACE_OTNUM);
+    if (!routine) return 0;
+    if (!lib.lib_active) {
+        liberror(ERR_NOT_INITIALISED);
+        return 0;
+    }
+    if (lib.digit_base == 0 || lib.digit_base > 256) {
+        liberror(ERR_BASE_TOO_BIG);
+        return 0;
+    }
+    bignum digits = lib.scratch6;
+    assert(x != digits && x != lib.scratch0);
+    const bool characters = !byte_mode();
+    text_writer out(stream);
+    if (x[0] == 0 && characters) {
+        out.put('0');
+        out.finish(true);
+        return out.count();
+    }
+    if (is_negative(x) && characters) out.put('-');
+
+    bool complete;
+    if (lib.show_point && isflash(x)) {
+        const int f = point_digits(x);
+        complete = lib.err_code == 0 && write_digits(digits, f, out);
+    } else {
+        ftop(x, digits);
+        setsign(1, digits);
+        complete = write_digits(digits, 0, out);
+        if (complete && isflash(x)) {
+            if (characters) out.put('/');
+            fbottom(x, digits);
+            complete = write_digits(digits, 0, out);
+        }
+    }
+    if (lib.err_code != 0 && !complete) {
+        // Whatever was written stays readable as a string.
+        if (lib.to_string) lib.write_ptr[out.count()] = '\0';
+        return lib.err_code == ERR_BUFFER_OVERFLOW ? out.count() : 0;
+    }
+    out.finish(characters);
+    return out.count();
+}
+
+std::int16_t otstr(bignum x, char* text) {
+    traced routine(TRACE_OTSTR);
+    if (!routine) return 0;
+    writing_string destination(text);
+    return otnum(x, nullptr);
+}
+
+std::int16_t cotstr(bignum x, char* text) {
+    traced routine(TRACE_COTSTR);
+    if (!routine) return 0;
+    writing_string destination(text);
+    return cotnum(x, nullptr);
+}
+
+}  // namespace korvex

@@ -1,0 +1,91 @@
+// Packing a numerator and a denominator into one flash number, and taking a
+// flash number apart again.
+#include "../core/internal.h"
+
+#include <cstring>
+
+namespace korvex {
+
+namespace {
+
+// Denominator length of a flash number (0 for an integer).
+int denlen(const mpword* x) { return static_cast<int>(((x[0] & lib.length_mask) >> lib.den_shift) & lib.part_mask); }
+
+// Largest denominator length the length word can record.
+int longest_denominator() { return static_cast<int>((lib.length_mask >> lib.den_shift) & lib.part_mask); }
+
+// +1 or -1: such a part is not stored in a flash number.
+bool is_unit(const mpword* x) { return (x[0] & lib.length_mask) == 1 && x[1] == 1; }
+
+// y = the n words at `from` with the given sign; y's words above them are
+// cleared. `from` may lie inside y.
+void set_words(bignum y, const mpword* from, int n, bool negative) {
+    const int old = numwords(y);
+    std::memmove(y + 1, from, static_cast<std::size_t>(n) * sizeof(mpword));
+    if (old > n) std::memset(y + 1 + n, 0, static_cast<std::size_t>(old - n) * sizeof(mpword));
+    set_length(y, n, negative);
+}
+
+// y = +1 or -1.
+void set_unit(bignum y, bool negative) {
+    intset(1, y);
+    setsign(negative ? -1 : 1, y);
+}
+
+}  // namespace
+
+void fpack(bignum a, bignum b, bignum f) {
+    traced routine(TRACE_FPACK);
+    if (!routine) return;
+    int m = numwords(b);
+    if (m == 0) liberror(ERR_FLASH_OVERFLOW);
+    if (is_unit(b)) m = 0;
+    if (f == b) liberror(ERR_SAME_NUMBER);
+    if (isflash(a) || isflash(b)) liberror(ERR_FLASH_OPERAND);
+    const int k = is_unit(a) ? 0 : intlen(a);
+    if (k + m > lib.max_words && (lib.size_check || k + m > 2 * lib.max_words)) liberror(ERR_FLASH_OVERFLOW);
+    // A double-length denominator can be longer than its field in the length word.
+    if (m > longest_denominator()) liberror(ERR_FLASH_OVERFLOW);
+    if (lib.err_code != 0) return;
+
+    const bool negative = is_negative(a) != is_negative(b);
+    numcopy(a, f);
+    if (f[0] == 0) return;
+    if (m == 0) {
+        setsign(negative ? -1 : 1, f);
+        return;
+    }
+    std::memcpy(f + k + 1, b + 1, static_cast<std::size_t>(m) * sizeof(mpword));
+    f[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
+}
+
+void ftop(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    if (!isflash(x)) {
+        numcopy(x, y);
+        return;
+    }
+    const int n = intlen(x);
+    if (n == 0)
+        set_unit(y, is_negative(x));
+    else
+        set_words(y, x + 1, n, is_negative(x));
+}
+
+void fbottom(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    if (!isflash(x)) {
+        intset(1, y);
+        return;
+    }
+    set_words(y, x + 1 + intlen(x), denlen(x), false);
+}
+
+bool ffits(bignum a, bignum b, std::int16_t limit) {
+    if (lib.err_code != 0) return false;
+    const int la = is_unit(a) ? 0 : numwords(a);
+    const int lb = is_unit(b) ? 0 : numwords(b);
+    return la + lb <= limit;
+}
+
+}  // namespace korvex

@@ -1,0 +1,372 @@
+// The text format: the reader's and the writer's cases, streams, the buffer
+// limits, and the base being put back after every failure.
+#include <gtest/gtest.h>
+
+#include <internal.h>
+
+#include <cstring>
+#include <string>
+
+#include "child.h"
+#include "oracle.h"
+
+using namespace korvex;
+using namespace korvex_test;
+
+namespace {
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override { restart(20, 0); }
+    void TearDown() override { std::free(x); }
+    void restart(std::int16_t digits, mpword base) {
+        std::free(x);
+        start_library({digits, base, "text"});
+        x = korvar(0);
+        lib.soft_errors = 1;
+    }
+    // x as "n" or "n/d" in decimal, read through GMP.
+    std::string value() {
+        if (!isflash(x)) return to_mpz(x).get_str();
+        ftop(x, lib.scratch1);
+        fbottom(x, lib.scratch2);
+        return to_mpz(lib.scratch1).get_str() + "/" + to_mpz(lib.scratch2).get_str();
+    }
+    void set(const char* decimal) {
+        lib.text_base = 10;
+        ASSERT_GT(cinstr(x, decimal), 0) << decimal;
+    }
+    // The internal base is the full base in these tests: check it is back.
+    void expect_base_restored() {
+        EXPECT_EQ(lib.digit_base, 0u);
+        EXPECT_EQ(lib.word_base, 0u);
+        EXPECT_EQ(lib.word_digits, 1);
+        EXPECT_EQ(lib.size_check, 1);
+        EXPECT_EQ(lib.trace_depth, 0);
+        EXPECT_EQ(lib.read_length, 0);
+        EXPECT_EQ(lib.from_string, 0);
+        EXPECT_EQ(lib.to_string, 0);
+    }
+    bignum x = nullptr;
+    char out[4096];
+};
+
+TEST_F(Text, ReadsEachForm) {
+    struct read_case {
+        int base;
+        const char* text;
+        const char* value;  // numerator/denominator as stored, or the error
+        int count;
+        int error;
+    };
+    const read_case cases[] = {
+        {10, "  -+12", "-12", 6, 0},
+        {10, "+-12", "", 0, ERR_INPUT_FORMAT},
+        {10, "12.34", "1234/100", 5, 0},
+        {10, ".5", "5/10", 2, 0},
+        {10, "5.", "5", 2, 0},
+        {10, "-.5", "-5/10", 3, 0},
+        {10, "/5", "0", 2, 0},
+        {10, "5/", "5", 2, 0},
+        {10, "-6/4", "-6/4", 4, 0},
+        {10, "1/2/3", "", 0, ERR_INPUT_FORMAT},
+        {10, "1.5/2", "", 0, ERR_INPUT_FORMAT},
+        {10, "1/2.5", "", 0, ERR_INPUT_FORMAT},
+        {10, "1..5", "", 0, ERR_INPUT_FORMAT},
+        {10, "3/-6", "", 0, ERR_INPUT_FORMAT},
+        {10, "12 ", "", 0, ERR_INPUT_FORMAT},
+        {10, "1 2", "", 0, ERR_INPUT_FORMAT},
+        {10, "1A", "", 0, ERR_INPUT_FORMAT},
+        {10, "1/0", "", 0, ERR_FLASH_OVERFLOW},
+        {10, "-0", "0", 2, 0},
+        {10, "007", "7", 3, 0},
+        {10, "", "0", 0, 0},
+        {10, "   ", "0", 3, 0},
+        {10, "-", "0", 1, 0},
+        {10, "12\n34", "12", 2, 0},
+        {16, "FF", "255", 2, 0},
+        {16, "ff", "", 0, ERR_INPUT_FORMAT},
+        {16, "G", "", 0, ERR_INPUT_FORMAT},
+        {36, "Z", "35", 1, 0},
+        {37, "a", "36", 1, 0},
+        {60, "x", "59", 1, 0},
+        {60, "y", "", 0, ERR_INPUT_FORMAT},
+        {2, "-101/11", "-5/3", 7, 0},
+        {256, "AB", "16706", 2, 0},
+        {256, "-1", "11569", 2, 0},  // no sign in byte mode: "-" is the byte 45
+        {256, "A\nB", "4262466", 3, 0},
+        {100, "d", "", 0, ERR_INPUT_FORMAT},  // the byte 100 is not below the base
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " text \"" << c.text << "\"");
+        lib.text_base = static_cast<std::int16_t>(c.base);
+        intset(99, x);
+        EXPECT_EQ(cinstr(x, c.text), c.count);
+        EXPECT_EQ(lib.err_code, c.error);
+        if (c.error == 0) {
+            EXPECT_EQ(value(), c.value);
+        }
+        lib.err_code = 0;
+        expect_base_restored();
+    }
+}
+
+TEST_F(Text, WritesEachForm) {
+    struct write_case {
+        int base;
+        bool point;
+        const char* decimal;  // the value, read in base 10
+        const char* text;
+    };
+    const write_case cases[] = {
+        {10, false, "0", "0"},
+        {16, false, "-255", "-FF"},
+        {10, false, "1/3", "1/3"},
+        {10, false, "-22/7", "-22/7"},
+        {10, true, "3/4", ".75"},
+        {10, true, "3/2", "1.5"},
+        {10, true, "-3/2", "-1.5"},
+        {10, true, "4/2", "2.0"},
+        {10, true, "1/8", ".125"},
+        {10, true, "201/200", "1.005"},
+        {10, true, "12.34", "12.34"},
+        {10, true, "5", "5"},
+        {16, true, "1/16", ".1"},
+        {2, true, "-3/4", "-.11"},
+        {60, false, "3599/60", "xx/10"},
+        {256, false, "16706", "AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " value " << c.decimal);
+        set(c.decimal);
+        lib.text_base = static_cast<std::int16_t>(c.base);
+        lib.show_point = c.point;
+        std::memset(out, '#', sizeof out);
+        EXPECT_EQ(cotstr(x, out), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(out, c.text);
+        EXPECT_EQ(lib.err_code, 0);
+        expect_base_restored();
+    }
+}
+
+TEST_F(Text, PointFormKeepsTheWordsOfPrecision) {
+    // Ten words in base 10^4 (16-bit) or 10^9 (32-bit) after the point.
+    restart(10, 0);
+    set("-1/3");
+    lib.show_point = 1;
+    const std::string thirds(word_size_bits == 16 ? 40 : 90, '3');
+    EXPECT_EQ(cotstr(x, out), static_cast<int>(thirds.size()) + 2);
+    EXPECT_EQ(std::string(out), "-." + thirds);
+}
+
+TEST_F(Text, PointFormOfALongIntegerPartKeepsEveryDigit) {
+    // A numerator that fills all but one word: in the text base it takes more
+    // words than the number has, which leaves no room for a full word of
+    // fraction digits. The integer part must still come out whole.
+    restart(10, 0);
+    const int k = word_size_bits == 16 ? 43 : 86;
+    mpz_class numerator;
+    mpz_ui_pow_ui(numerator.get_mpz_t(), 10, k);
+    from_mpz(numerator, lib.scratch1);
+    intset(3, lib.scratch2);
+    fpack(lib.scratch1, lib.scratch2, x);
+    ASSERT_EQ(lib.err_code, 0);
+    lib.show_point = 1;
+    ASSERT_GT(cotstr(x, out), 0);
+    const std::string text(out);
+    ASSERT_GT(text.size(), static_cast<std::size_t>(k + 1));
+    EXPECT_EQ(text.substr(0, k + 1), std::string(k, '3') + ".");
+    EXPECT_EQ(text.find_first_not_of('3', k + 1), std::string::npos) << text;
+}
+
+TEST_F(Text, StreamsReadLinesAndWriteThem) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("  -12/5\n\nFF\n123456", file);
+    std::rewind(file);
+    EXPECT_EQ(cinnum(x, file), 7);
+    EXPECT_EQ(value(), "-12/5");
+    EXPECT_EQ(cinnum(x, file), 0);  // the empty line
+    EXPECT_EQ(value(), "0");
+    lib.text_base = 16;
+    EXPECT_EQ(cinnum(x, file), 2);
+    EXPECT_EQ(value(), "255");
+    lib.text_base = 10;
+    lib.read_length = 4;
+    EXPECT_EQ(cinnum(x, file), 4);
+    EXPECT_EQ(value(), "1234");
+    EXPECT_EQ(lib.read_length, 0);
+    lib.read_length = 5;  // only two characters are left
+    EXPECT_EQ(cinnum(x, file), 2);
+    EXPECT_EQ(value(), "56");
+    EXPECT_EQ(lib.err_code, 0);
+
+    std::fclose(file);
+
+    file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    set("-12/5");
+    EXPECT_EQ(cotnum(x, file), 5);
+    lib.text_base = 256;
+    set("16706");
+    lib.text_base = 256;
+    EXPECT_EQ(cotnum(x, file), 2);  // bytes, and no newline
+    std::fputc('|', file);
+    std::rewind(file);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "-12/5\n");
+    ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+    EXPECT_STREQ(line, "AB|");
+    std::fclose(file);
+    expect_base_restored();
+}
+
+TEST_F(Text, FixedReadLengthTakesThatManyCharacters) {
+    lib.read_length = 3;
+    EXPECT_EQ(cinstr(x, "12345"), 3);
+    EXPECT_EQ(value(), "123");
+    EXPECT_EQ(lib.read_length, 0);
+    lib.read_length = 2;
+    EXPECT_EQ(cinstr(x, "7/"), 2);  // a "/" at the end is dropped
+    EXPECT_EQ(value(), "7");
+    lib.read_length = 2;
+    EXPECT_EQ(cinstr(x, "1z"), 0);
+    EXPECT_EQ(lib.err_code, ERR_INPUT_FORMAT);
+    EXPECT_EQ(lib.read_length, 0);
+    lib.err_code = 0;
+    expect_base_restored();
+}
+
+TEST_F(Text, DigitBaseRoutinesUseTheBaseOfTheLibrary) {
+    restart(20, 16);
+    EXPECT_EQ(instr(x, "-1F/A"), 5);
+    EXPECT_EQ(value(), "-31/10");
+    EXPECT_EQ(otstr(x, out), 5);
+    EXPECT_STREQ(out, "-1F/A");
+    // The full base has no digits to write.
+    restart(20, 0);
+    EXPECT_EQ(otstr(x, out), 0);
+    EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+    lib.err_code = 0;
+    EXPECT_EQ(instr(x, "1"), 0);
+    EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+}
+
+TEST_F(Text, ReadingStopsAtTheBufferBoundary) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string fits = std::string(1022, ' ') + "7";  // 1023 characters
+    std::fputs((fits + "\n" + " " + fits + "\n8\n").c_str(), file);
+    std::rewind(file);
+    EXPECT_EQ(cinnum(x, file), 1023);
+    EXPECT_EQ(value(), "7");
+    EXPECT_EQ(cinnum(x, file), 0);
+    EXPECT_EQ(lib.err_code, ERR_BUFFER_OVERFLOW);
+    expect_base_restored();
+    std::fclose(file);
+    lib.err_code = 0;
+
+    // The text buffer itself as the string: it must hold its NUL.
+    std::memcpy(lib.text_buf, fits.c_str(), fits.size() + 1);
+    EXPECT_EQ(cinstr(x, lib.text_buf), 1023);
+    std::memset(lib.text_buf, ' ', sizeof lib.text_buf);
+    EXPECT_EQ(cinstr(x, lib.text_buf), 0);
+    EXPECT_EQ(lib.err_code, ERR_BUFFER_OVERFLOW);
+    lib.err_code = 0;
+    lib.read_length = 1024;
+    EXPECT_EQ(cinstr(x, lib.text_buf), 0);
+    EXPECT_EQ(lib.err_code, ERR_BUFFER_OVERFLOW);
+    lib.err_code = 0;
+    expect_base_restored();
+}
+
+TEST_F(Text, WritingStopsAtTheBufferBoundary) {
+    restart(-254, 0);  // room for 2^1021
+    lib.text_base = 2;
+    struct limit_case {
+        int exponent;
+        bool negative;
+        int count;
+        int error;
+    };
+    const limit_case cases[] = {
+        {1020, false, 1021, 0},                    // 1021 digits fit
+        {1021, false, 1021, ERR_BUFFER_OVERFLOW},  // the 1022nd does not
+        {1019, true, 1021, 0},
+        {1020, true, 1021, ERR_BUFFER_OVERFLOW},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "2^" << c.exponent << (c.negative ? " negative" : ""));
+        mpz_class v = 1;
+        v <<= c.exponent;
+        from_mpz(c.negative ? mpz_class(-v) : v, x);
+        EXPECT_EQ(cotstr(x, lib.text_buf), c.count);
+        EXPECT_EQ(lib.err_code, c.error);
+        EXPECT_EQ(std::strlen(lib.text_buf), static_cast<std::size_t>(c.count));
+        lib.err_code = 0;
+        expect_base_restored();
+        // A caller's string is the caller's to size.
+        EXPECT_EQ(cotstr(x, out), static_cast<int>(c.exponent + 1 + c.negative));
+    }
+}
+
+TEST_F(Text, TextBaseReadingIsBoundedByTheSize) {
+    // Ten words of the text base: 40 decimal digits in 16-bit words, 90 in 32-bit.
+    restart(10, 0);
+    const int most = word_size_bits == 16 ? 40 : 90;
+    const std::string nines(most, '9');
+    EXPECT_EQ(cinstr(x, nines.c_str()), most);
+    EXPECT_EQ(to_mpz(x), mpz_class(nines));
+    for (const std::string& text : {nines + "9", "1/" + nines + "9", "-" + nines + "9/7"}) {
+        SCOPED_TRACE(text);
+        intset(5, x);
+        EXPECT_EQ(cinstr(x, text.c_str()), 0);
+        EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+        EXPECT_EQ(to_mpz(x), 5);
+        lib.err_code = 0;
+        expect_base_restored();
+    }
+    // Parts that fit on their own but not together in one number.
+    EXPECT_EQ(cinstr(x, (nines + "/" + nines).c_str()), 0);
+    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    lib.err_code = 0;
+    expect_base_restored();
+}
+
+TEST_F(Text, UnusableBasesAndAnInactiveLibraryAreRefused) {
+    for (int base : {0, 1, -10, 257}) {
+        SCOPED_TRACE(base);
+        lib.text_base = static_cast<std::int16_t>(base);
+        EXPECT_EQ(cinstr(x, "1"), 0);
+        EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+        lib.err_code = 0;
+        EXPECT_EQ(cotstr(x, out), 0);
+        EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+        lib.err_code = 0;
+        expect_base_restored();
+    }
+    lib.text_base = 10;
+    kordone();
+    for (auto read : {cinstr, instr}) {
+        EXPECT_EQ(read(x, "1"), 0);
+        EXPECT_EQ(lib.err_code, ERR_NOT_INITIALISED);
+        lib.err_code = 0;
+    }
+    EXPECT_EQ(otnum(x, stdout), 0);
+    EXPECT_EQ(lib.err_code, ERR_NOT_INITIALISED);
+}
+
+TEST_F(Text, FailuresAreReportedFromTheReader) {
+    lib.soft_errors = 0;
+    const auto result = run_in_child([&] { cinstr(x, "12z"); });
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.output,
+              "\nKORVEX error from routine innum\n"
+              "              called from cinnum\n"
+              "              called from cinstr\n"
+              "              called from your program\n"
+              "Input format error\n");
+}
+
+}  // namespace
