@@ -11,15 +11,23 @@ using namespace korvex;
 
 namespace {
 
+// Whether d has a prime factor below 30 (and is not that prime itself).
+bool has_tiny_factor(std::uint32_t d) {
+    for (std::uint32_t p : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u})
+        if (d % p == 0 && d != p) return true;
+    return false;
+}
+
 // The next D = 3 (mod 4) above the current one that is prime and has kN as a
-// quadratic residue. The Euler test is one word power, so it runs first and
-// only its survivors meet the primality test.
+// quadratic residue. Cheap tests first: divisibility by tiny primes, then the
+// Euler test (one word power); only the survivors meet the primality test.
 std::uint32_t next_d(std::uint32_t d) {
     const std::int16_t rounds = lib.prime_rounds;
     lib.prime_rounds = 1;
     for (;;) {
         d += 4;
         assert(d < 0x80000000u);
+        if (has_tiny_factor(d)) continue;
         const mpword r = qs_word_mod(qs.kn, d);
         if (wordpowmod(r, (d - 1) / 2, d) != 1) continue;
         longset(static_cast<std::int32_t>(d), qs.d);
