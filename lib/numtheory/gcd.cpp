@@ -1,0 +1,218 @@
+// Greatest common divisors by Lehmer's method: runs of Euclidean quotients are
+// found from one- or two-word leading parts of the two numbers, gathered in
+// small cofactors, and applied to the full numbers in one pass; where the
+// leading parts cannot decide a quotient, one full division step is taken.
+#include "numtheory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace korvex {
+
+namespace {
+
+// The run of quotients so far as a matrix: X' = a*X + b*Y, Y' = c*X + d*Y.
+// b = 0 means no quotient was found.
+struct cofactors {
+    std::int64_t a, b, c, d;
+};
+
+// Words below the top one that go into a leading part, so that it has 32 bits.
+constexpr int lower_words = 32 / word_size_bits;
+
+mpword word_at(bignum x, int i) { return i >= 1 ? x[i] : 0; }
+
+// Leading parts u of X and v of Y (X > Y, X of two words or more) with the same
+// scale: the top words divided by X's top word + 1, so that their ratio
+// brackets X/Y.
+template <class A>
+void leading_parts(const A& arith, bignum X, bignum Y, std::int64_t& u, std::int64_t& v) {
+    const int n = intlen(X);
+    const auto h = static_cast<mpword>(X[n] + 1);
+    const auto base = static_cast<std::int64_t>(arith.base());
+    auto part = [&](bignum z) {
+        std::int64_t value = 0;
+        if (h == 0) {  // top word all ones in the full base: take the words as they are
+            for (int j = 0; j < lower_words; ++j) value = value * base + word_at(z, n - j);
+            return value;
+        }
+        mpword r = word_at(z, n);
+        for (int j = 1; j <= lower_words; ++j) value = value * base + arith.divrem(r, word_at(z, n - j), h, r);
+        return value;
+    };
+    u = part(X);
+    v = part(Y);
+}
+
+// Simulates Euclid's algorithm on u > v while the quotients are certain and
+// the cofactors stay below size_limit. With `exact`, u and v are the numbers
+// themselves; otherwise a quotient is taken only when both ends of the
+// bracket agree on it.
+cofactors lehmer_run(std::int64_t u, std::int64_t v, bool exact) {
+    cofactors k{1, 0, 0, 1};
+    for (;;) {
+        std::int64_t q;
+        if (exact) {
+            if (v == 0) break;
+            q = u / v;
+        } else {
+            if (v + k.c <= 0 || v + k.d <= 0) break;
+            q = (u + k.a) / (v + k.c);
+            if (q != (u + k.b) / (v + k.d)) break;
+        }
+        if (q >= lib.size_limit / std::max<std::int64_t>(std::abs(k.d), 1)) break;
+        k = {k.c, k.d, k.a - q * k.c, k.b - q * k.d};
+        std::swap(u, v);
+        v -= q * u;
+    }
+    return k;
+}
+
+// Splits a signed word sum into the digit and the carry (rounded down).
+template <class A>
+mpword split_digit(const A& arith, std::int64_t s, std::int64_t& carry) {
+    const auto base = static_cast<std::int64_t>(arith.base());
+    std::int64_t high = s / base, low = s % base;
+    if (low < 0) {
+        low += base;
+        --high;
+    }
+    carry = high;
+    return static_cast<mpword>(low);
+}
+
+// x, y (n words each) = a*x + b*y, c*x + d*y in one pass; both results must
+// be non-negative and fit n words.
+template <class A>
+void combine(const A& arith, mpword* x, mpword* y, int n, const cofactors& k) {
+    std::int64_t cx = 0, cy = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t xi = x[i], yi = y[i];
+        x[i] = split_digit(arith, k.a * xi + k.b * yi + cx, cx);
+        y[i] = split_digit(arith, k.c * xi + k.d * yi + cy, cy);
+    }
+    assert(cx == 0 && cy == 0);
+}
+
+// Applies the cofactors to the two non-negative numbers X > Y.
+void apply(bignum X, bignum Y, const cofactors& k) {
+    const int n = intlen(X);
+    in_base([&](auto arith) { combine(arith, X + 1, Y + 1, n, k); });
+    set_length(X, n, false);
+    trimlen(X);
+    set_length(Y, n, false);
+    trimlen(Y);
+}
+
+int sign_of(bignum x) { return x[0] == 0 ? 0 : numsign(x); }
+int sign_of(std::int64_t v) { return (v > 0) - (v < 0); }
+
+// Applies the cofactors to the coefficients A, B of the extended algorithm.
+// These alternate in sign as the cofactors do, so a*A and b*B never cancel:
+// the magnitudes add and the sign is that of either product.
+void apply_signed(bignum A, bignum B, const cofactors& k) {
+    const int sa = sign_of(A), sb = sign_of(B);
+    const int sign_a = k.a * sa != 0 ? sign_of(k.a) * sa : sign_of(k.b) * sb;
+    const int sign_b = k.c * sa != 0 ? sign_of(k.c) * sa : sign_of(k.d) * sb;
+    const int n = std::min(std::max(intlen(A), intlen(B)) + 1, static_cast<int>(lib.max_words));
+    const cofactors magnitudes{std::abs(k.a), std::abs(k.b), std::abs(k.c), std::abs(k.d)};
+    in_base([&](auto arith) { combine(arith, A + 1, B + 1, n, magnitudes); });
+    set_length(A, n, sign_a < 0);
+    trimlen(A);
+    set_length(B, n, sign_b < 0);
+    trimlen(B);
+}
+
+cofactors approximate_run(bignum X, bignum Y) {
+    std::int64_t u, v;
+    in_base([&](auto arith) { leading_parts(arith, X, Y, u, v); });
+    return lehmer_run(u, v, false);
+}
+
+// Ends the algorithm once Y has one word: X becomes gcd(X, Y).
+void finish_in_one_word(bignum X, bignum Y) {
+    mpword b = Y[1];
+    mpword a = worddiv(X, b, X);
+    while (a != 0) {
+        const mpword r = b % a;
+        b = a;
+        a = r;
+    }
+    numzero(X);
+    X[1] = b;
+    set_length(X, 1, false);
+}
+
+}  // namespace
+
+std::int16_t egcd(bignum x, bignum y, bignum z) {
+    traced routine(TRACE_EGCD);
+    if (!routine) return 0;
+    bignum X = lib.scratch1, Y = lib.scratch2;
+    numabs(x, X);
+    numabs(y, Y);
+    cofactors k{0, 0, 0, 0};  // the first pass divides, which also orders X > Y
+    while (Y[0] != 0) {
+        if (k.b == 0) {
+            divide(X, Y, Y);
+            std::swap(X, Y);
+        } else {
+            apply(X, Y, k);
+        }
+        if (lib.err_code != 0 || Y[0] == 0) break;
+        if (intlen(Y) == 1) {
+            finish_in_one_word(X, Y);
+            break;
+        }
+        k = approximate_run(X, Y);
+    }
+    numcopy(X, z);
+    return numint(X);
+}
+
+std::int16_t xgcd(bignum x, bignum y, bignum xd, bignum yd, bignum z) {
+    traced routine(TRACE_XGCD);
+    if (!routine) return 0;
+    bignum X = lib.scratch1, Y = lib.scratch2, A = lib.scratch3, B = lib.scratch4, T = lib.scratch5;
+    numabs(x, X);
+    numabs(y, Y);
+    // A and B: the coefficients of |x| in X and in Y.
+    intset(1, A);
+    numzero(B);
+    cofactors k{0, 0, 0, 0};
+    while (Y[0] != 0) {
+        if (k.b == 0) {
+            divide(X, Y, T);
+            std::swap(X, Y);
+            {
+                // B*T may take one word more than the A - B*T it is used for.
+                const size_check_off wide;
+                multiply(B, T, T);
+                subtract(A, T, A);
+            }
+            std::swap(A, B);
+        } else {
+            apply(X, Y, k);
+            apply_signed(A, B, k);
+        }
+        if (lib.err_code != 0 || Y[0] == 0) break;
+        k = intlen(X) == 1 ? lehmer_run(X[1], Y[1], true) : approximate_run(X, Y);
+    }
+    if (lib.err_code != 0) return 0;
+    if (is_negative(x) && A[0] != 0) A[0] ^= lib.sign_bit;
+    if (is_negative(A)) {
+        numabs(y, T);
+        add(A, T, A);
+    }
+    if (xd != yd) {
+        // yd = (gcd - x*xd) / y, exact.
+        numneg(x, T);
+        mad(T, A, X, y, yd, yd);
+    }
+    numcopy(A, xd);
+    if (z != xd && z != yd) numcopy(X, z);
+    return numint(X);
+}
+
+}  // namespace korvex

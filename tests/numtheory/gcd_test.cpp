@@ -1,0 +1,176 @@
+// GCDs and inverses against GMP, and the word routines checked over every
+// residue of a few small primes.
+#include <gtest/gtest.h>
+
+#include <internal.h>
+
+#include "oracle.h"
+
+using namespace korvex;
+using namespace korvex_test;
+
+namespace {
+
+class Gcd : public ::testing::TestWithParam<config> {
+protected:
+    void SetUp() override {
+        start_library(GetParam());
+        for (auto& n : v) n = korvar(0);
+    }
+    void TearDown() override {
+        for (auto& n : v) std::free(n);
+    }
+    // Pairs with a large common factor now and then, so that the gcd itself
+    // runs to several words.
+    void random_pair(mpz_class& a, mpz_class& b) {
+        auto value = [&](int most) {
+            return random_words(rng, 1 + static_cast<int>(random_below(rng, most)), rng.get_z_range(3) == 0);
+        };
+        a = value(lib.max_words);
+        b = value(lib.max_words);
+        if (rng.get_z_range(3) == 0) {
+            const mpz_class g = value(lib.max_words / 2);
+            a = value(lib.max_words / 2) * g;
+            b = value(lib.max_words / 2) * g;
+        }
+        if (rng.get_z_range(2) == 0) a = -a;
+        if (rng.get_z_range(4) == 0) b = -b;
+    }
+
+    gmp_randclass rng{gmp_randinit_default};
+    bignum v[5]{};
+};
+
+std::int16_t clamped(const mpz_class& g) { return g < 16384 ? static_cast<std::int16_t>(g.get_si()) : 16384; }
+
+TEST_P(Gcd, EgcdMatchesGmp) {
+    bignum x = v[0], y = v[1], z = v[2];
+    for (int trial = 0; trial < 400; ++trial) {
+        mpz_class a, b, g;
+        random_pair(a, b);
+        mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+        from_mpz(a, x);
+        from_mpz(b, y);
+        ASSERT_EQ(egcd(x, y, z), clamped(g)) << a << ", " << b;
+        ASSERT_EQ(to_mpz(z), g) << a << ", " << b;
+        ASSERT_EQ(to_mpz(x), a);
+        egcd(x, y, y);
+        ASSERT_EQ(to_mpz(y), g);
+    }
+}
+
+TEST_P(Gcd, XgcdGivesBezoutWithTheCoefficientInRange) {
+    bignum x = v[0], y = v[1], xd = v[2], yd = v[3], z = v[4];
+    for (int trial = 0; trial < 400; ++trial) {
+        mpz_class a, b, g;
+        random_pair(a, b);
+        b = abs(b);
+        mpz_gcd(g.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+        from_mpz(a, x);
+        from_mpz(b, y);
+        ASSERT_EQ(xgcd(x, y, xd, yd, z), clamped(g)) << a << ", " << b;
+        const mpz_class s = to_mpz(xd), t = to_mpz(yd);
+        ASSERT_EQ(to_mpz(z), g);
+        ASSERT_EQ(a * s + b * t, g) << a << ", " << b;
+        ASSERT_TRUE(s >= 0 && s < b) << s << " for " << a << ", " << b;
+        // The inverse form: one number for everything.
+        from_mpz(a, xd);
+        const std::int16_t r = xgcd(xd, y, xd, xd, xd);
+        ASSERT_EQ(r == 1, g == 1);
+        if (g == 1) {
+            mpz_class inverse;
+            mpz_invert(inverse.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
+            ASSERT_EQ(to_mpz(xd), inverse) << a << " mod " << b;
+        }
+    }
+}
+
+TEST_P(Gcd, SmallCases) {
+    bignum x = v[0], y = v[1], t = v[2], yd = v[3], z = v[4];
+    struct gcd_case {
+        std::int32_t a, b, g;
+    };
+    for (const gcd_case& c : {gcd_case{0, 0, 0}, {-12, 18, 6}, {12, 0, 12}, {0, -5, 5}, {1, 1, 1}}) {
+        longset(c.a, x);
+        longset(c.b, y);
+        EXPECT_EQ(egcd(x, y, z), c.g);
+        EXPECT_EQ(to_mpz(z), c.g);
+    }
+    struct inverse_case {
+        std::int32_t a, m, inverse;
+    };
+    for (const inverse_case& c : {inverse_case{3, 7, 5}, {-3, 7, 2}, {1, 2, 1}}) {
+        longset(c.a, t);
+        longset(c.m, y);
+        EXPECT_EQ(xgcd(t, y, t, t, t), 1);
+        EXPECT_EQ(to_mpz(t), c.inverse) << c.a << " mod " << c.m;
+    }
+    longset(240, x);
+    longset(46, y);
+    EXPECT_EQ(xgcd(x, y, t, yd, z), 2);
+    EXPECT_EQ(240 * to_mpz(t) + 46 * to_mpz(yd), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, Gcd, ::testing::ValuesIn(arithmetic_configs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The word routines work on signed words modulo numbers below 2^31 and are
+// used in the 32-bit build.
+class WordModular : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if constexpr (word_size_bits != 32) GTEST_SKIP() << "32-bit words only";
+    }
+};
+
+TEST_F(WordModular, EveryResidueOfSmallPrimes) {
+    // 3 mod 4, 5 mod 8 and 1 mod 8 (Tonelli-Shanks, with two and four
+    // factors of two in p - 1 beyond the third).
+    for (mpword p : {3u, 7u, 11u, 13u, 29u, 17u, 41u, 97u, 193u, 257u, 65537u}) {
+        for (mpword a = 0; a < p; ++a) {
+            const mpword inverse = wordinvmod(a, p);
+            if (a != 0) {
+                ASSERT_EQ(static_cast<std::uint64_t>(a) * inverse % p, 1u) << a << " mod " << p;
+            }
+            const mpword root = wordsqrtmod(a, p);
+            const bool square = a == 0 || wordpowmod(a, (p - 1) / 2, p) == 1;
+            if (square) {
+                ASSERT_EQ(static_cast<std::uint64_t>(root) * root % p, a) << "root of " << a << " mod " << p;
+            } else {
+                ASSERT_EQ(root, 0u) << a << " mod " << p;
+            }
+            if (p > 1000 && a > 300) a += 997;  // a sample of the large prime
+        }
+    }
+    EXPECT_EQ(wordinvmod(0, 7), 0u);
+    EXPECT_EQ(wordsqrtmod(2, 7), 4u);
+    EXPECT_EQ(wordsqrtmod(3, 7), 0u);
+}
+
+TEST_F(WordModular, SignedOperandsAndPowersMatchGmp) {
+    gmp_randclass rng{gmp_randinit_default};
+    for (int trial = 0; trial < 2000; ++trial) {
+        const auto m = static_cast<mpword>(2 + random_below(rng, 0x7FFFFFFEul));
+        const auto a = static_cast<mpword>(random_below(rng, 0xFFFFFFFFul)), b = static_cast<mpword>(random_below(rng, 0xFFFFFFFFul));
+        const auto n = static_cast<mpword>(random_below(rng, 0x7FFFFFFFul));
+        const mpz_class sa = static_cast<long>(static_cast<std::int32_t>(a)), sb = static_cast<long>(static_cast<std::int32_t>(b));
+        mpz_class want = sa * sb;
+        mpz_fdiv_r_ui(want.get_mpz_t(), want.get_mpz_t(), m);
+        ASSERT_EQ(wordmulmod(a, b, m), want.get_ui());
+        mpz_class base = sa, power;
+        mpz_fdiv_r_ui(base.get_mpz_t(), base.get_mpz_t(), m);
+        mpz_powm_ui(power.get_mpz_t(), base.get_mpz_t(), n, mpz_class(static_cast<unsigned long>(m)).get_mpz_t());
+        ASSERT_EQ(wordpowmod(a, n, m), base == 0 ? 0u : power.get_ui());
+    }
+}
+
+TEST(SmallGcd, Cases) {
+    EXPECT_EQ(smallgcd(12, 18), 6);
+    EXPECT_EQ(smallgcd(0, 5), 5);
+    EXPECT_EQ(smallgcd(5, 0), 5);
+    EXPECT_EQ(smallgcd(-12, 18), 6);
+    EXPECT_EQ(smallgcd(12, -18), -6);
+    EXPECT_EQ(smallgcd(32767, 16383), 1);
+}
+
+}  // namespace
