@@ -174,3 +174,20 @@ int qsrelation() {
     }
     return 1;
 }
+
+// Factors the candidate at x over the factor base and hands a relation on.
+// Returns 1 when it gives a useful congruence of squares (Y + Z in qs.t).
+int qs_candidate(std::int32_t x) {
+    longset(x, qs.t);
+    multiply(qs.a, qs.t, qs.t);
+    add(qs.t, qs.b, qs.t);  // T = A x + B
+    mad(qs.t, qs.dinv, qs.dinv, qs.kn, qs.kn, qs.yx);
+    if (numsign(qs.yx) < 0) add(qs.yx, qs.kn, qs.yx);
+    mad(qs.yx, qs.yx, qs.yx, qs.kn, qs.kn, qs.qv);  // YX^2 = Q(x) (mod kN)
+    numabs(qs.t, qs.t);
+    const bool negative = numcmp(qs.t, qs.rt) <= 0;
+    if (negative) subtract(qs.kn, qs.qv, qs.qv);
+    qs.rel_exp[0] = negative ? 1 : 0;
+    for (int c = 1; c <= qs.nfb; ++c) qs.rel_exp[c] = 0;
+    return qstrial(x, qs.qv) && qsrelation();
+}

@@ -56,6 +56,16 @@ double base_score(int k) {
     return f - std::log(static_cast<double>(k)) / 2.0;
 }
 
+// floor(log2 v) for v >= 1: the number of halvings until v reaches 1.
+int floor_log2(std::uint32_t v) {
+    int n = 0;
+    while (v > 1) {
+        v /= 2;
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 mpword qs_word_mod(bignum x, mpword m) {
@@ -108,4 +118,31 @@ void qsalloc(std::int16_t digits) {
     qs.pivot_of.fill(-1);
     for (auto& row : qs.full_bits) row.fill(0);
     for (auto& row : qs.part_bits) row.fill(0);
+}
+
+void qs_init_tables(std::int32_t m) {
+    qs.hash_size = qs_hash_slots;
+    for (intset(static_cast<std::int16_t>(qs.hash_size), qs.t); !isprime(qs.t); decr(qs.t, 2, qs.t))
+        qs.hash_size -= 2;
+    qs.hash_step = qs.hash_size - 2;
+    qs.part_hash.fill(-1);
+
+    qs.fb_sqrt[0] = qs.fb_logp[0] = 0;
+    for (int c = 1; c <= qs.nfb; ++c) {
+        const mpword p = static_cast<mpword>(qs.fb_primes[c]);
+        const mpword r = qs_word_mod(qs.kn, p);
+        qs.fb_sqrt[c] = p == 2 ? r : wordsqrtmod(r, p);
+        qs.fb_logp[c] = static_cast<std::uint8_t>(floor_log2(p));
+    }
+    // kN = 1 (mod 8) makes every value divisible by 8, kN = 5 by 4.
+    const mpword r8 = qs_word_mod(qs.kn, 8);
+    if (r8 == 5) qs.fb_logp[1] += 1;
+    if (r8 == 1) qs.fb_logp[1] += 2;
+
+    // Values up to about the square of the largest prime above the smooth
+    // part reach the threshold; the sieve bytes are biased so the threshold
+    // is the top bit, hence the clamp to 0..127.
+    int thr = floor_log2(static_cast<std::uint32_t>(m)) + log2(qs.rt) - 2 * qs.fb_logp[qs.nfb];
+    qs.threshold = thr < 0 ? 0 : thr > 127 ? 127 : thr;
+    qs.nfull = qs.npart = 0;
 }

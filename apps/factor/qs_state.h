@@ -78,6 +78,12 @@ std::int16_t qsfactorbase(std::int16_t digits);
 // Factors the candidate's |Q(x)| in qv over the factor base (exponents into
 // rel_exp): 1 for a full relation or a partial one with an acceptable large prime.
 int qstrial(std::int32_t x, korvex::bignum qv);
+// Sets the square roots of kN and the logarithms of the factor base, the
+// threshold and the partial-relation hash for a sieve interval of -m .. m-1.
+void qs_init_tables(std::int32_t m);
+// Factors the candidate at x over the factor base and hands a relation on to
+// qsrelation; 1 when it gives a useful congruence of squares (Y + Z in t).
+int qs_candidate(std::int32_t x);
 // Stores or combines the relation in rel_exp and yx; 1 when it completes a
 // dependency Y^2 = Z^2 (mod nn) with Y != +-Z, leaving Y + Z in t.
 int qsrelation();

@@ -92,60 +92,6 @@ std::int16_t decimal_digits(bignum x) {
     return count;
 }
 
-// floor(log2 v) for v >= 1: the number of halvings until v reaches 1.
-int floor_log2(std::uint32_t v) {
-    int n = 0;
-    while (v > 1) {
-        v /= 2;
-        ++n;
-    }
-    return n;
-}
-
-void init_sieve_tables(std::int32_t m) {
-    qs.hash_size = qs_hash_slots;
-    for (intset(static_cast<std::int16_t>(qs.hash_size), qs.t); !isprime(qs.t); decr(qs.t, 2, qs.t))
-        qs.hash_size -= 2;
-    qs.hash_step = qs.hash_size - 2;
-    qs.part_hash.fill(-1);
-
-    qs.fb_sqrt[0] = qs.fb_logp[0] = 0;
-    for (int c = 1; c <= qs.nfb; ++c) {
-        const mpword p = static_cast<mpword>(qs.fb_primes[c]);
-        const mpword r = qs_word_mod(qs.kn, p);
-        qs.fb_sqrt[c] = p == 2 ? r : wordsqrtmod(r, p);
-        qs.fb_logp[c] = static_cast<std::uint8_t>(floor_log2(p));
-    }
-    // kN = 1 (mod 8) makes every value divisible by 8, kN = 5 by 4.
-    const mpword r8 = qs_word_mod(qs.kn, 8);
-    if (r8 == 5) qs.fb_logp[1] += 1;
-    if (r8 == 1) qs.fb_logp[1] += 2;
-
-    // Values up to about the square of the largest prime above the smooth
-    // part reach the threshold; the sieve bytes are biased so the threshold
-    // is the top bit, hence the clamp to 0..127.
-    int thr = floor_log2(static_cast<std::uint32_t>(m)) + log2(qs.rt) - 2 * qs.fb_logp[qs.nfb];
-    qs.threshold = thr < 0 ? 0 : thr > 127 ? 127 : thr;
-    qs.nfull = qs.npart = 0;
-}
-
-// Factors the candidate at x over the factor base and hands a relation on.
-// Returns 1 when it gives a useful congruence of squares (Y + Z in qs.t).
-int try_candidate(std::int32_t x) {
-    longset(x, qs.t);
-    multiply(qs.a, qs.t, qs.t);
-    add(qs.t, qs.b, qs.t);  // T = A x + B
-    mad(qs.t, qs.dinv, qs.dinv, qs.kn, qs.kn, qs.yx);
-    if (numsign(qs.yx) < 0) add(qs.yx, qs.kn, qs.yx);
-    mad(qs.yx, qs.yx, qs.yx, qs.kn, qs.kn, qs.qv);  // YX^2 = Q(x) (mod kN)
-    numabs(qs.t, qs.t);
-    const bool negative = numcmp(qs.t, qs.rt) <= 0;
-    if (negative) subtract(qs.kn, qs.qv, qs.qv);
-    qs.rel_exp[0] = negative ? 1 : 0;
-    for (int c = 1; c <= qs.nfb; ++c) qs.rel_exp[c] = 0;
-    return qstrial(x, qs.qv) && qsrelation();
-}
-
 }  // namespace
 
 [[noreturn]] void qsieve(std::int16_t digits) {
@@ -161,7 +107,7 @@ int try_candidate(std::int32_t x) {
     qsalloc(digits);
     const std::int32_t m = (50 * qs.nfb + qs_block - 1) / qs_block * qs_block;
     const int nblocks = m / qs_block;
-    init_sieve_tables(m);
+    qs_init_tables(m);
     qs_start_polynomials(m);
     std::printf("working...    0");
     for (;;) {
@@ -170,7 +116,7 @@ int try_candidate(std::int32_t x) {
             const std::int32_t base = blk * qs_block;
             qs_sieve_block();
             for (int j = qs_next_candidate(0); j < qs_block; j = qs_next_candidate(j + 1)) {
-                if (!try_candidate(base + j)) continue;
+                if (!qs_candidate(base + j)) continue;
                 if (!split_parts(qs.t)) {
                     std::printf("working... %4d", qs.nfull);
                     continue;
