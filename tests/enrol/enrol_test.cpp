@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "harness.h"
 #include "key_check.h"
@@ -206,12 +207,24 @@ TEST(Enrol, DamagedNetworkFileIsRefused) {
     }
 }
 
-TEST(Enrol, UsageErrorsEndWithFailure) {
+TEST(Enrol, WrongCommandLinesEndWithFailure) {
     temp_dir folder;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"one", "two"}}) {
-        const auto run = run_enrol(folder.path(), args, "");
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.output, usage_text);
+    write_file(folder / "plain", "a file, not a folder\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+    } cases[] = {
+        {{}, usage_text},
+        {{"one", "two"}, usage_text},
+        {{""}, "Cannot use \"\" as a Network name\n"},
+        {{"new\nline"}, "Cannot use \"new?line\" as a Network name\n"},
+        // Only a missing file means a new network; this one may exist but cannot be read.
+        {{"plain/net"}, "Cannot read Network file plain/net.IDS: Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_enrol(folder.path(), c.args, "123\n456\nY\n");
+        EXPECT_EQ(run.status, 1) << c.output;
+        EXPECT_EQ(run.output, c.output);
     }
 }
 

@@ -137,7 +137,15 @@ TEST(FactorProgram, TrialDivision) {
 TEST(FactorProgram, BrentSplitsWhatTrialDivisionLeaves) {
     const auto numbers = fixture_numbers();
     const auto& small = numbers.at("semiprime");
-    expect_runs({{{small[0]}, trial + brent + "prime factor     " + small[1] + "\nprime factor     " + small[2] + "\n", 0}});
+    expect_runs({
+        {{small[0]}, trial + brent + "prime factor     " + small[1] + "\nprime factor     " + small[2] + "\n", 0},
+        // 15013 * 15277: the first batch's gcd is the whole target, and
+        // stepping again one difference at a time finds 15013.
+        {{"229353601"}, trial + brent + "prime factor     15013\nprime factor     15277\n", 0},
+        // 15013 * 15461: both cycles close at the same step, so even backing
+        // up gives the whole target, which is left unsplit.
+        {{"232115993"}, trial + brent + "composite factor 232115993\n", 2},
+    });
 }
 
 TEST(FactorProgram, PplusOneAndPminusOneForMoreThan25Digits) {
