@@ -22,6 +22,8 @@ extern std::int16_t* p2_flags;
 // Exit status when the program stops with a composite factor left unsplit.
 inline constexpr int exit_incomplete = 2;
 
+// Number of decimal digits of `target`.
+std::int16_t decdigits();
 // Trial division by the primes below about 15000.
 void trialdiv();
 // Brent's variant of Pollard's rho method.

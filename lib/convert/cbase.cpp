@@ -2,46 +2,60 @@
 // another.
 #include "../core/internal.h"
 
+#include <cstdint>
+
 namespace korvex {
 
 namespace {
 
-// x = x * m + k for a non-negative integer x in the current internal base. m
-// and k may exceed the base, so the carry can spread over several new words.
-void muladd_word(bignum x, mpword m, mpword k) {
-    const int limit = word_limit();
-    int length = intlen(x);
-    in_base([&](auto arith) {
-        mpword carry = k;
-        for (int i = 1; i <= length; ++i) x[i] = arith.muladd(x[i], m, 0, carry);
-        while (carry != 0) {
-            if (length + 1 > limit) {
-                liberror(ERR_OVERFLOW);
-                return;
-            }
-            mpword high = 0;
-            x[++length] = arith.muladd(carry, 1, 0, high);
-            carry = high;
-        }
-    });
-    set_length(x, length, false);
+// Old words are taken a chunk at a time, as one value below 2^32, so that each
+// pass over the new digits does the work of several old words.
+constexpr std::uint64_t chunk_limit = std::uint64_t{1} << 32;
+
+// x = x * m + k for a non-negative integer x of `length` words in the base of
+// `arith`; m and k are at most 2^32, which keeps every step inside 64 bits.
+// Returns false when the result would be longer than `limit` words.
+template <class A>
+bool muladd_chunk(const A& arith, bignum x, int& length, std::uint64_t m, std::uint64_t k, int limit) {
+    const std::uint64_t base = arith.base();
+    std::uint64_t carry = k;
+    for (int i = 1; i <= length; ++i) {
+        const std::uint64_t t = x[i] * m + carry;
+        x[i] = static_cast<mpword>(t % base);
+        carry = t / base;
+    }
+    for (; carry != 0; carry /= base) {
+        if (length == limit) return false;
+        x[++length] = static_cast<mpword>(carry % base);
+    }
+    return true;
 }
 
 // to = the count words at `from`, digits of oldbase (0 = the full base), by
-// Horner's rule from the top word down: one pass over `to` per old word.
+// Horner's rule over chunks of old words from the top down.
 void convert_words(const mpword* from, int count, mpword oldbase, bignum to) {
     numzero(to);
-    // The full base does not fit in a word: take each old word as two halves.
-    constexpr int half_bits = word_size_bits / 2;
-    constexpr mpword half_base = mpword{1} << half_bits;
-    for (int i = count - 1; i >= 0 && lib.err_code == 0; --i) {
-        if (oldbase == 0) {
-            muladd_word(to, half_base, static_cast<mpword>(from[i] >> half_bits));
-            muladd_word(to, half_base, static_cast<mpword>(from[i] & (half_base - 1)));
-        } else {
-            muladd_word(to, oldbase, from[i]);
+    const std::uint64_t old_base = oldbase == 0 ? std::uint64_t{1} << word_size_bits : oldbase;
+    int per_chunk = 1;
+    for (std::uint64_t p = old_base; p <= chunk_limit / old_base; p *= old_base) ++per_chunk;
+    const int limit = word_limit();
+    int length = 0;
+    const bool fits = in_base([&](auto arith) {
+        // The first chunk takes the odd words at the top, the rest are whole.
+        for (int high = count; high > 0;) {
+            const int size = high == count && count % per_chunk != 0 ? count % per_chunk : per_chunk;
+            std::uint64_t multiplier = 1, value = 0;
+            for (int i = high; i > high - size; --i) {
+                multiplier *= old_base;
+                value = value * old_base + from[i - 1];
+            }
+            if (!muladd_chunk(arith, to, length, multiplier, value, limit)) return false;
+            high -= size;
         }
-    }
+        return true;
+    });
+    set_length(to, length, false);
+    if (!fits) liberror(ERR_OVERFLOW);
 }
 
 }  // namespace

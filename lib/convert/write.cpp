@@ -57,6 +57,29 @@ int lowest_nonzero_digit(const mpword* v) {
     return j;
 }
 
+// The digits of an integer read from the top down: each word is split into
+// its digits once, when the first of them is asked for.
+class digit_cursor {
+public:
+    explicit digit_cursor(const mpword* v) : v_(v) {}
+    mpword at(int j) {
+        const int w = (j - 1) / lib.word_digits + 1;
+        if (w != word_) split(w);
+        return digits_[(j - 1) % lib.word_digits];
+    }
+
+private:
+    void split(int w) {
+        word_ = w;
+        mpword x = w <= intlen(v_) ? v_[w] : 0;
+        for (int k = 0; k < lib.word_digits; ++k, x = static_cast<mpword>(x / lib.digit_base))
+            digits_[k] = static_cast<mpword>(x % lib.digit_base);
+    }
+    const mpword* v_;
+    int word_ = 0;
+    mpword digits_[word_size_bits];  // base 2 has the most digits per word
+};
+
 // Writes the digits of the non-negative integer v. With f > 0 (character
 // mode) a point goes before the f-th digit from the end, as many zeros as
 // needed are put in front, and zeros at the end after the first digit past the
@@ -65,6 +88,7 @@ bool write_digits(const mpword* v, int f, text_writer& out) {
     const bool characters = !byte_mode();
     const int e = count_digits(v);
     const int lowest = f > 0 ? lowest_nonzero_digit(v) : 0;
+    digit_cursor digits(v);
     for (int j = std::max(e, f); j >= 1; --j) {
         if (out.full()) {
             liberror(ERR_BUFFER_OVERFLOW);
@@ -72,7 +96,7 @@ bool write_digits(const mpword* v, int f, text_writer& out) {
         }
         if (j == f && characters) out.put('.');
         if (characters && j < f && j < lowest) break;
-        const mpword d = digit_of(v, j);
+        const mpword d = digits.at(j);
         out.put(characters ? digit_character(d) : static_cast<char>(d));
     }
     return true;

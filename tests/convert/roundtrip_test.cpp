@@ -190,42 +190,35 @@ TEST_P(RoundTrip, PointFormIsTheTruncatedValue) {
     }
 }
 
-TEST_P(RoundTrip, DigitBaseOfTheLibrary) {
-    const mpword base = lib.digit_base;
-    if (base < 2 || base > 256) GTEST_SKIP() << "no text in this library base";
-    for (int words = 1; words <= lib.max_words; ++words) {
-        const mpz_class v = random_value(words, base <= 60);
-        SCOPED_TRACE(v);
-        const std::string want = base > 60 ? gmp_bytes(v, base) : gmp_text(v, base);
-        from_mpz(v, x);
-        ASSERT_EQ(otstr(x, text.data()), static_cast<int>(want.size()));
-        ASSERT_EQ(std::string(text.data(), want.size()), want);
-        ASSERT_EQ(instr(y, text.data()), static_cast<int>(want.size()));
-        ASSERT_EQ(to_mpz(y), v);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Configs, RoundTrip, ::testing::ValuesIn(arithmetic_configs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The key issuer's set-up: two hundred base-256 digits, a byte-mode library base.
-TEST(RoundTripBytes, KeyIssuerConfiguration) {
-    start_library({200, 256, "bytes"});
-    bignum x = korvar(0);
+// otstr and instr write and read in the library's own base, with no conversion:
+// bases of several digits per word, of one, and bytes (the key issuer's set-up).
+TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
+    const config configs[] = {{100, 10, "base10"}, {60, 16, "base16"}, {90, 3, "base3"},
+                              {40, 60, "base60"}, {50, 200, "base200"}, {200, 256, "base256"}};
     gmp_randclass rng{gmp_randinit_default};
-    char text[300];
-    for (int words = 1; words <= lib.max_words; ++words) {
-        const mpz_class v = random_words(rng, words);
-        const std::string want = gmp_bytes(v, 256);
-        from_mpz(v, x);
-        ASSERT_EQ(otstr(x, text), static_cast<int>(want.size()));
-        ASSERT_EQ(std::string(text, want.size()), want);
-        // Bytes may include a NUL: a fixed length reads them all.
-        lib.read_length = static_cast<std::int16_t>(want.size());
-        ASSERT_EQ(instr(x, text), static_cast<int>(want.size()));
-        ASSERT_EQ(to_mpz(x), v);
+    char text[1024];
+    for (const config& c : configs) {
+        start_library(c);
+        const int base = static_cast<int>(lib.digit_base);
+        bignum x = korvar(0);
+        for (int words = 1; words <= lib.max_words; ++words) {
+            mpz_class v = random_words(rng, words);
+            if (base <= 60 && words % 2 == 0) v = -v;
+            SCOPED_TRACE(testing::Message() << c.name << " value " << v);
+            const std::string want = base > 60 ? gmp_bytes(v, base) : gmp_text(v, base);
+            from_mpz(v, x);
+            ASSERT_EQ(otstr(x, text), static_cast<int>(want.size()));
+            ASSERT_EQ(std::string(text, want.size()), want);
+            // Bytes may include a NUL: a fixed length reads them all.
+            if (base > 60) lib.read_length = static_cast<std::int16_t>(want.size());
+            ASSERT_EQ(instr(x, text), static_cast<int>(want.size()));
+            ASSERT_EQ(to_mpz(x), v);
+        }
+        std::free(x);
     }
-    std::free(x);
 }
 
 }  // namespace

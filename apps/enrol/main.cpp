@@ -1,0 +1,46 @@
+// enrol <name>: creates the network <name> (or adds to it) and writes a key
+// file for each new member.
+#include "enrol.h"
+
+namespace {
+
+void print_usage() {
+    std::printf("Incorrect Usage\n");
+    std::printf("enrol <name>\n");
+    std::printf("where <name> is the name of the Network which is to be created or added to.\n");
+}
+
+void print_closing_note() {
+    std::printf("\nEach .KST  file  should now be distributed to a member of the\n");
+    std::printf("secure Network, each of whom should then rename their file to\n");
+    std::printf("VEILCODE.KST, for use with the main VEILCODER program.\n");
+}
+
+int run(const std::string& name, enrol::key_numbers& k) {
+    if (enrol::open_network(name, k) == enrol::network_source::failed) return 1;
+    enrol::set_up_keys(k);
+    const int status = enrol::issue_member_keys(k);
+    if (status == 0) print_closing_note();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        print_usage();
+        return 1;
+    }
+    const std::string name = argv[1];
+    if (!enrol::usable_file_name(name)) {
+        std::printf("Cannot use \"%s\" as a Network name\n", enrol::printable(name).c_str());
+        return 1;
+    }
+    korvex::korsys(200, 256);
+    korvex::gprime(15000);
+    enrol::key_numbers k = enrol::allocate_numbers();
+    korvex::lib.text_base = 60;
+    const int status = run(name, k);
+    enrol::release_numbers(k);
+    return status;
+}

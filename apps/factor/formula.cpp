@@ -1,0 +1,138 @@
+// Formula evaluation with one accumulator and one pending operator per
+// precedence level, so that a level is folded in as soon as an operator of
+// the same or a lower level arrives.
+#include "formula.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace korvex;
+
+bignum formula_val;
+const char* formula_ptr;
+
+namespace {
+
+constexpr char no_operator = '\0';
+
+[[noreturn]] void formula_error(const char* message) {
+    std::fputs(message, stdout);
+    std::exit(exit_formula_error);
+}
+
+void skip_spaces() {
+    while (*formula_ptr == ' ') ++formula_ptr;
+}
+
+// Reads a run of decimal digits into x exactly, whatever its length; a value
+// past the numbers' capacity ends the program with the library's overflow error.
+void read_literal(bignum x) {
+    const char* start = formula_ptr;
+    numzero(x);
+    for (; *formula_ptr >= '0' && *formula_ptr <= '9'; ++formula_ptr) {
+        premult(x, 10, x);
+        incr(x, static_cast<std::int16_t>(*formula_ptr - '0'), x);
+    }
+    if (formula_ptr == start) formula_error("Error - invalid number\n");
+}
+
+// Reads an optionally negated bracketed formula or literal into x.
+void read_operand(bignum x) {
+    skip_spaces();
+    const bool negate = *formula_ptr == '-';
+    if (negate) ++formula_ptr;
+    skip_spaces();
+    if (*formula_ptr == '(') {
+        ++formula_ptr;
+        evalformula();
+        numcopy(formula_val, x);
+    } else {
+        read_literal(x);
+    }
+    if (negate) numneg(x, x);
+}
+
+constexpr int end_of_formula = -1;
+constexpr int invalid_operator = -2;
+
+// Precedence level of an operator character: 2 for #, 1 for * / %, 0 for + -;
+// end_of_formula for the end of the text or a closing bracket.
+int operator_level(char ch) {
+    switch (ch) {
+    case '#': return 2;
+    case '*': case '/': case '%': return 1;
+    case '+': case '-': return 0;
+    case '\0': case ')': return end_of_formula;
+    default: return invalid_operator;
+    }
+}
+
+// The next character that is not a space; the end of the text is never
+// stepped over, so an unclosed bracket ends every level there.
+char next_operator() {
+    skip_spaces();
+    const char ch = *formula_ptr;
+    if (ch != '\0') ++formula_ptr;
+    return ch;
+}
+
+}  // namespace
+
+void applypow(bignum accumulator, bignum x, char op) {
+    if (op != '#') return;
+    power(accumulator, numint(x), x, x);
+}
+
+void applymul(bignum accumulator, bignum x, char op) {
+    switch (op) {
+    case '*':
+        multiply(accumulator, x, x);
+        break;
+    case '/':
+        numcopy(accumulator, formula_val);
+        divide(formula_val, x, formula_val);
+        numcopy(formula_val, x);
+        break;
+    case '%':
+        numcopy(accumulator, formula_val);
+        divide(formula_val, x, x);
+        numcopy(formula_val, x);
+        break;
+    default:
+        break;
+    }
+}
+
+void applyadd(bignum accumulator, bignum x, char op) {
+    if (op == '+') add(accumulator, x, x);
+    if (op == '-') subtract(accumulator, x, x);
+}
+
+void evalformula() {
+    bignum x = korvar(0);
+    bignum acc[3] = {korvar(0), korvar(0), korvar(0)};
+    char op[3] = {no_operator, no_operator, no_operator};
+    for (;;) {
+        read_operand(x);
+        const char ch = next_operator();
+        const int level = operator_level(ch);
+        if (level == invalid_operator) formula_error("Error - invalid operator\n");
+        // Fold in every pending level at or above the new operator's, from
+        // the highest down, then park x as the new operator's left operand.
+        applypow(acc[2], x, op[2]);
+        if (level < 2) {
+            op[2] = no_operator;
+            applymul(acc[1], x, op[1]);
+        }
+        if (level < 1) {
+            op[1] = no_operator;
+            applyadd(acc[0], x, op[0]);
+        }
+        if (level == end_of_formula) break;
+        numcopy(x, acc[level]);
+        op[level] = ch;
+    }
+    numcopy(x, formula_val);
+    std::free(x);
+    for (bignum a : acc) std::free(a);
+}

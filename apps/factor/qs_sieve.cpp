@@ -1,0 +1,146 @@
+// The sieve proper: a new polynomial with D prime, its roots modulo every
+// factor-base prime, and the byte sieve over one block with its threshold scan.
+#include "qs_state.h"
+
+#include <utility>
+
+#include <cassert>
+#include <cstring>
+
+using namespace korvex;
+
+namespace {
+
+// Whether d has a prime factor below 30 (and is not that prime itself).
+bool has_tiny_factor(std::uint32_t d) {
+    for (std::uint32_t p : {3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u})
+        if (d % p == 0 && d != p) return true;
+    return false;
+}
+
+// The next D = 3 (mod 4) above the current one that is prime and has kN as a
+// quadratic residue. Cheap tests first: divisibility by tiny primes, then the
+// Euler test (one word power); only the survivors meet the primality test.
+std::uint32_t next_d(std::uint32_t d) {
+    const std::int16_t rounds = lib.prime_rounds;
+    lib.prime_rounds = 1;
+    for (;;) {
+        d += 4;
+        assert(d < 0x80000000u);
+        if (has_tiny_factor(d)) continue;
+        const mpword r = qs_word_mod(qs.kn, d);
+        if (wordpowmod(r, (d - 1) / 2, d) != 1) continue;
+        longset(static_cast<std::int32_t>(d), qs.d);
+        if (isprime(qs.d)) break;
+    }
+    lib.prime_rounds = rounds;
+    return d;
+}
+
+// B with B^2 = kN (mod D^2): the square root modulo D (D = 3 mod 4) lifted by
+// one Newton step. Leaves A = D^2, B and DINV = 1/D mod kN in their numbers.
+void make_coefficients(std::uint32_t d) {
+    const mpword root = wordpowmod(qs_word_mod(qs.kn, d), (d + 1) / 4, d);
+    longset(static_cast<std::int32_t>(root), qs.b);
+    multiply(qs.b, qs.b, qs.t);
+    subtract(qs.kn, qs.t, qs.t);
+    divide(qs.t, qs.d, qs.t);  // (kN - root^2) / D, exact
+    const mpword w = static_cast<mpword>(
+        std::uint64_t{wordinvmod(static_cast<mpword>(2 * std::uint64_t{root} % d), d)} * qs_word_mod(qs.t, d) % d);
+    qs.d_word = d;
+    qs.a_word = std::uint64_t{d} * d;
+    qs.b_word = root + std::uint64_t{w} * d;
+    longset(static_cast<std::int32_t>(w), qs.t);
+    multiply(qs.t, qs.d, qs.t);
+    add(qs.b, qs.t, qs.b);
+    multiply(qs.d, qs.d, qs.a);
+    xgcd(qs.d, qs.kn, qs.dinv, qs.dinv, qs.dinv);
+}
+
+// Roots x = (+-sqrt(kN) - B) / A of the polynomial modulo each prime, and the
+// first sieve positions in the lowest block, at x = -M.
+void make_roots(std::int32_t low) {
+    for (int c = 1; c <= qs.nfb; ++c) {
+        const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
+        const std::uint32_t dp = qs.d_word % p;
+        const std::uint32_t ai = wordinvmod(dp * dp % p, p);
+        const std::uint32_t b = static_cast<std::uint32_t>(qs.b_word % p);
+        const std::uint32_t s = qs.fb_sqrt[c];
+        const std::uint32_t r1 = (s + p - b) * ai % p;
+        const std::uint32_t r2 = (2 * p - b - s) * ai % p;
+        qs.fb_root1[c] = r1;
+        qs.fb_root2[c] = r2;
+        // Position of the first x >= low with x = root (mod p).
+        const std::uint32_t lowmod = static_cast<std::uint32_t>(((low % static_cast<std::int32_t>(p)) + p) % p);
+        qs.next1[c] = (r1 + p - lowmod) % p;
+        qs.next2[c] = (r2 + p - lowmod) % p;
+    }
+}
+
+}  // namespace
+
+void qs_new_polynomial(std::int32_t low) {
+    make_coefficients(next_d(qs.d_word));
+    make_roots(low);
+}
+
+void qs_start_polynomials(std::int32_t m) {
+    // D near the fourth root of 2kN / M^2, so that A = D^2 is about sqrt(2kN) / M
+    // and |Q(x)| stays below about M sqrt(kN / 2) over the interval.
+    premult(qs.kn, 2, qs.t);
+    nroot(qs.t, 2, qs.t);
+    longset(m, qs.d);
+    divide(qs.t, qs.d, qs.t);
+    nroot(qs.t, 2, qs.t);
+    assert(numwords(qs.t) <= 1);
+    std::uint32_t d = numwords(qs.t) == 0 ? 0 : qs.t[1];
+    if (d % 2 == 0) ++d;
+    if (d % 4 == 1) d += 2;
+    qs.d_word = d;
+}
+
+void qs_sieve_block() {
+    // The bytes start at 128 - threshold, so a position reaches the threshold
+    // exactly when its top bit is set: the scan tests eight bytes at a time.
+    std::uint8_t* buf = qs.sieve_buf.data();
+    std::memset(buf, (128 - qs.threshold) & 0xFF, qs_block);
+    for (int c = 1; c <= qs.nfb; ++c) {
+        const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
+        const std::uint8_t logp = qs.fb_logp[c];
+        std::uint32_t j1 = qs.next1[c], j2 = qs.next2[c];
+        if (j1 == j2) {
+            for (; j1 < qs_block; j1 += p) buf[j1] += logp;
+            j2 = j1;
+        } else {
+            if (j1 > j2) std::swap(j1, j2);
+            for (; j2 < qs_block; j1 += p, j2 += p) {
+                buf[j1] += logp;
+                buf[j2] += logp;
+            }
+            if (j1 < qs_block) {
+                buf[j1] += logp;
+                j1 += p;
+            }
+        }
+        qs.next1[c] = j1 - qs_block;
+        qs.next2[c] = j2 - qs_block;
+    }
+}
+
+int qs_next_candidate(int from) {
+    const std::uint8_t* buf = qs.sieve_buf.data();
+    constexpr std::uint64_t top_bits = 0x8080808080808080ull;
+    int j = from;
+    while (j % 8 != 0 && j < qs_block) {
+        if (buf[j] & 0x80) return j;
+        ++j;
+    }
+    for (; j < qs_block; j += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, buf + j, sizeof w);
+        if ((w & top_bits) == 0) continue;
+        for (int i = 0; i < 8; ++i)
+            if (buf[j + i] & 0x80) return j + i;
+    }
+    return qs_block;
+}

@@ -1,0 +1,129 @@
+// The quadratic sieve: polynomial after polynomial, block after block, until
+// the relations give congruences of squares that split the number completely.
+#include "qs_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace korvex;
+
+namespace {
+
+// Parts of the number still to be split, each standing for its value raised
+// to `times` (a perfect power is split as its root).
+constexpr int max_parts = 16;
+struct parts_state {
+    std::array<bignum, max_parts> value;
+    std::array<int, max_parts> times;
+    int count;
+    bignum g, q, root;  // scratch numbers of the splitting
+};
+parts_state parts;
+
+void allocate_parts() {
+    for (auto& n : parts.value) n = korvar(0);
+    parts.g = korvar(0);
+    parts.q = korvar(0);
+    parts.root = korvar(0);
+    parts.count = 0;
+}
+
+// Replaces x by its root while it is a perfect power; returns the exponent
+// taken out (1 when x is not a power).
+int strip_powers(bignum x) {
+    int times = 1;
+    for (std::int16_t e = 2; e < log2(x);) {
+        if (nroot(x, e, parts.root)) {
+            numcopy(parts.root, x);
+            times *= e;
+        } else {
+            ++e;
+        }
+    }
+    return times;
+}
+
+// Takes a divisor x of the number, `times` over: prints it when it is a
+// prime power, keeps it to be split further otherwise. x is used as scratch.
+void settle(bignum x, int times) {
+    times *= strip_powers(x);
+    if (isprime(x)) {
+        for (int i = 0; i < times; ++i) {
+            std::printf("prime factor     ");
+            cotnum(x, stdout);
+        }
+        return;
+    }
+    numcopy(x, parts.value[parts.count]);
+    parts.times[parts.count] = times;
+    ++parts.count;
+}
+
+// Splits every part that shares a proper factor with `sum` (Y + Z of a
+// congruence of squares); returns whether any did.
+bool split_parts(bignum sum) {
+    bool split = false;
+    for (int i = parts.count - 1; i >= 0; --i) {
+        egcd(sum, parts.value[i], parts.g);
+        if (numcmp(parts.g, parts.value[i]) == 0 || numwords(parts.g) == 0 ||
+            (numwords(parts.g) == 1 && parts.g[1] == 1))
+            continue;
+        const int times = parts.times[i];
+        numcopy(parts.value[i], parts.q);
+        divide(parts.q, parts.g, parts.q);
+        --parts.count;
+        std::swap(parts.value[i], parts.value[parts.count]);
+        parts.times[i] = parts.times[parts.count];
+        settle(parts.g, times);
+        settle(parts.q, times);
+        split = true;
+    }
+    return split;
+}
+
+// Number of decimal digits of a positive x.
+std::int16_t decimal_digits(bignum x) {
+    numcopy(x, parts.q);
+    std::int16_t count = 0;
+    while (numwords(parts.q) != 0) {
+        subdiv(parts.q, 10, parts.q);
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+[[noreturn]] void qsieve(std::int16_t digits) {
+    allocate_parts();
+    // A power can never be split by congruences of squares: its root is
+    // sieved instead, and each of its factors printed once per exponent.
+    const int times = strip_powers(target);
+    numcopy(target, parts.g);
+    settle(parts.g, times);
+    if (parts.count == 0) std::exit(0);
+    if (times > 1) digits = decimal_digits(target);
+
+    qsalloc(digits);
+    const std::int32_t m = (50 * qs.nfb + qs_block - 1) / qs_block * qs_block;
+    const int nblocks = m / qs_block;
+    qs_init_tables(m);
+    qs_start_polynomials(m);
+    std::printf("working...    0");
+    for (;;) {
+        qs_new_polynomial(-m);
+        for (int blk = -nblocks; blk < nblocks; ++blk) {
+            const std::int32_t base = blk * qs_block;
+            qs_sieve_block();
+            for (int j = qs_next_candidate(0); j < qs_block; j = qs_next_candidate(j + 1)) {
+                if (!qs_candidate(base + j)) continue;
+                if (!split_parts(qs.t)) {
+                    std::printf("working... %4d", qs.nfull);
+                    continue;
+                }
+                if (parts.count == 0) std::exit(0);
+                std::printf("working... %4d", qs.nfull);
+            }
+        }
+    }
+}

@@ -1,0 +1,110 @@
+// Runs the built factor program on fixture numbers of the sieve and elliptic
+// curve tests, and reads back the prime factors it printed.
+#ifndef FACTOR_TEST_QSIEVE_RUNNER_H
+#define FACTOR_TEST_QSIEVE_RUNNER_H
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qsieve_test {
+
+// Sanitized builds run several times slower: the largest cases are left to
+// the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+
+struct fixture_number {
+    std::string kind, n;
+    std::vector<std::string> factors;  // with multiplicity, sorted
+};
+
+// The fixture lines: a kind, the number, then its prime factors.
+inline std::vector<fixture_number> load_numbers(const std::string& kind) {
+    const std::string source = __FILE__;
+    std::ifstream in(source.substr(0, source.find_last_of('/') + 1) + "qsieve_numbers.txt");
+    std::vector<fixture_number> numbers;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        fixture_number f;
+        words >> f.kind >> f.n;
+        for (std::string p; words >> p;) f.factors.push_back(p);
+        std::sort(f.factors.begin(), f.factors.end());
+        if (f.kind == kind) numbers.push_back(f);
+    }
+    return numbers;
+}
+
+inline void PrintTo(const fixture_number& f, std::ostream* os) { *os << f.kind << " " << f.n; }
+
+// n as a formula of 9-digit pieces, ((a*10#9+b)*10#9+c): literals of the
+// formula fit 32 bits, and so the program reads numbers of any length it holds.
+inline std::string as_formula(const std::string& n) {
+    std::size_t first = n.size() % 9 == 0 ? 9 : n.size() % 9;
+    std::string formula = n.substr(0, first);
+    for (std::size_t at = first; at < n.size(); at += 9) {
+        const std::string piece = n.substr(at, 9);
+        const std::size_t nonzero = piece.find_first_not_of('0');
+        formula = "(" + formula + "*10#9+" + (nonzero == std::string::npos ? "0" : piece.substr(nonzero)) + ")";
+    }
+    return formula;
+}
+
+struct program_run {
+    int status;  // exit status, or -1 if the program did not exit normally
+    std::string output;
+};
+
+// Runs factor with the given arguments; a run that outlives `seconds` is killed (status -1), so
+// a method that never ends fails the test instead of hanging it.
+inline program_run run_factor(const std::vector<std::string>& args, unsigned seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, "pipe failed"};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        alarm(seconds);
+        std::vector<char*> argv{const_cast<char*>(FACTOR_PROGRAM)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(FACTOR_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    program_run run{-1, {}};
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+// The numbers printed after "prime factor     ", sorted.
+inline std::vector<std::string> prime_factors(const std::string& output) {
+    static const std::string label = "prime factor     ";
+    std::vector<std::string> found;
+    for (std::size_t at = output.find(label); at != std::string::npos; at = output.find(label, at)) {
+        at += label.size();
+        found.push_back(output.substr(at, output.find('\n', at) - at));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace qsieve_test
+
+#endif

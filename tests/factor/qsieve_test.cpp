@@ -1,0 +1,120 @@
+// The quadratic sieve: complete factorisations of numbers left to it by the
+// earlier methods, and the invariant every relation it stores must keep.
+#include <gtest/gtest.h>
+
+#include <gmpxx.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "oracle.h"
+#include "qs_state.h"
+#include "qsieve_runner.h"
+
+using namespace korvex;
+using namespace korvex_test;
+using namespace qsieve_test;
+
+namespace {
+
+// Factor-base size the sieve announces for a target of `digits` digits.
+int factor_base_size(int digits) { return digits <= 20 ? 25 : std::min(30 * (digits - 20), 240); }
+
+class SieveFactorises : public ::testing::TestWithParam<fixture_number> {};
+
+TEST_P(SieveFactorises, CompletelyWithStatusZero) {
+    const fixture_number& f = GetParam();
+    const int digits = static_cast<int>(f.n.size());
+    if (sanitized && digits >= 36 && f.kind == "semiprime") GTEST_SKIP() << "left to the plain build";
+    const program_run run = run_factor({f.n}, 600);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(prime_factors(run.output), f.factors) << run.output;
+    EXPECT_EQ(run.output.find("composite factor"), std::string::npos);
+    if (f.kind == "semiprime" || f.kind == "three") {
+        EXPECT_NE(run.output.find("finally - the quadratic sieve\n"), std::string::npos);
+        EXPECT_NE(run.output.find(" and " + std::to_string(factor_base_size(digits)) + " small primes as factor base\n"),
+                  std::string::npos);
+    }
+}
+
+std::vector<fixture_number> sieve_numbers() {
+    std::vector<fixture_number> all;
+    for (const char* kind : {"semiprime", "three", "square", "cube", "power"}) {
+        const auto some = load_numbers(kind);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixture, SieveFactorises, ::testing::ValuesIn(sieve_numbers()),
+                         [](const auto& info) { return info.param.kind + std::to_string(info.param.n.size()); });
+
+// Sends standard output to /dev/null while it lives: the sieve's status line.
+class quiet_output {
+public:
+    quiet_output() : saved_(dup(STDOUT_FILENO)) {
+        std::fflush(stdout);
+        std::freopen("/dev/null", "w", stdout);
+    }
+    ~quiet_output() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+// p_c as a GMP integer, with column 0 standing for -1.
+mpz_class column_value(int c) { return c == 0 ? mpz_class(-1) : mpz_class(qs.fb_primes[c]); }
+
+// Y^2 = Z^2 * (product of the columns whose bit is set) * extra (mod nn).
+void expect_relation(bignum y, bignum z, const qs_row& bits, const mpz_class& extra, const mpz_class& nn) {
+    mpz_class right = to_mpz(z) * to_mpz(z) * extra;
+    for (int c = 0; c <= qs.nfb; ++c)
+        if ((bits[c / 16] >> (c % 16)) & 1) right *= column_value(c);
+    const mpz_class y2 = to_mpz(y) * to_mpz(y);
+    EXPECT_EQ(mpz_class(y2 % nn), mpz_class((right % nn + nn) % nn));
+}
+
+// Runs the sieve on a 28-digit semiprime up to the first useful dependency and
+// checks every full and partial relation it stored, and the congruence found.
+TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
+    start_library({-32, 0, "factor"});
+    const fixture_number f = load_numbers("semiprime")[2];
+    target = korvar(0);
+    from_mpz(mpz_class(f.n), target);
+    const mpz_class nn(f.n);
+
+    bool useful = false;
+    {
+        quiet_output quiet;
+        qsalloc(static_cast<std::int16_t>(f.n.size()));
+        const std::int32_t m = (50 * qs.nfb + qs_block - 1) / qs_block * qs_block;
+        qs_init_tables(m);
+        qs_start_polynomials(m);
+        for (int poly = 0; poly < 20000 && !useful; ++poly) {
+            qs_new_polynomial(-m);
+            for (std::int32_t base = -m; base < m && !useful; base += qs_block) {
+                qs_sieve_block();
+                for (int j = qs_next_candidate(0); j < qs_block && !useful; j = qs_next_candidate(j + 1))
+                    useful = qs_candidate(base + j) == 1;
+            }
+        }
+    }
+    ASSERT_TRUE(useful);
+    ASSERT_EQ(lib.err_code, 0);
+    EXPECT_LE(qs.nfull, qs.nfb + 1);
+    for (int r = 0; r < qs.nfull; ++r) expect_relation(qs.full_y[r], qs.full_z[r], qs.full_bits[r], 1, nn);
+    for (int r = 0; r < qs.npart; ++r)
+        expect_relation(qs.part_y[r], qs.part_z[r], qs.part_bits[r], mpz_class(qs.part_lp[r]), nn);
+
+    const mpz_class y = to_mpz(qs.y), z = to_mpz(qs.z);
+    EXPECT_EQ(mpz_class(y * y % nn), mpz_class(z * z % nn));
+    EXPECT_EQ(to_mpz(qs.t), y + z);
+    const mpz_class g = gcd(y + z, nn);
+    EXPECT_TRUE(g != 1 && g != nn) << "Y = " << y << ", Z = " << z;
+}
+
+}  // namespace
