@@ -186,11 +186,11 @@ std::int16_t xgcd(bignum x, bignum y, bignum xd, bignum yd, bignum z) {
             divide(X, Y, T);
             std::swap(X, Y);
             {
-                // B*T may take one word more than the A - B*T it is used for.
+                // B*T may take more words than it has, if not more than A - B*T.
                 const size_check_off wide;
                 multiply(B, T, T);
-                subtract(A, T, A);
             }
+            subtract(A, T, A);
             std::swap(A, B);
         } else {
             apply(X, Y, k);

@@ -2,7 +2,7 @@
 // with a big exponent.
 //
 // The modular powers of an odd modulus in the full base (every modulus the
-// programs use) run in Montgomery form on raw words; any other modulus or base
+// programs use) run in Montgomery form on 64-bit limbs; any other modulus or base
 // takes the general path over `mad` with the modulus normalised. Both paths give
 // the same result: |x|^y mod |m| with the sign of x^y (the remainder of the
 // power, as `divide` gives remainders).
@@ -99,8 +99,7 @@ void general_small_base_power(mpword a, bignum e, bignum m, bignum w) {
     longset(a, small);
     const mpword factor = normalise(m, m);
     intset(1, w);
-    while (intlen(e) > 1 || e[1] > 1) {
-        if (lib.err_code != 0) return;
+    while (lib.err_code == 0 && (intlen(e) > 1 || e[1] > 1)) {
         const mpword bit = worddiv(e, 2, e);
         mad(w, w, w, m, m, w);
         if (bit != 0) mad(w, small, w, m, m, w);
@@ -135,6 +134,7 @@ void power(bignum x, std::int16_t n, bignum m, bignum w) {
         return;
     }
     divide(b, m, m);
+    if (lib.err_code != 0) return;
     const mpword factor = normalise(m, m);
     for (int e = n; lib.err_code == 0;) {
         if (e & 1) mad(w, b, w, m, m, w);

@@ -85,6 +85,25 @@ TEST_P(Gcd, XgcdGivesBezoutWithTheCoefficientInRange) {
     }
 }
 
+TEST_P(Gcd, XgcdWithHugeQuotientsNearAFullSizeModulus) {
+    // y = k*c + r with c of two words and r of one: after y mod c = r comes
+    // the full division of c by r, whose product B*T has as many words as a
+    // number can hold.
+    bignum x = v[0], y = v[1], xd = v[2], yd = v[3], z = v[4];
+    for (int trial = 0; trial < 40; ++trial) {
+        const mpz_class c = random_words(rng, 2), k = random_words(rng, lib.max_words - 2);
+        const mpz_class r = 2 + random_below(rng, 1000), m = k * c + r;
+        if (mpz_sizeinbase(m.get_mpz_t(), 2) > mpz_sizeinbase(k.get_mpz_t(), 2) + mpz_sizeinbase(c.get_mpz_t(), 2)) continue;
+        from_mpz(c, x);
+        from_mpz(m, y);
+        xgcd(x, y, xd, yd, z);
+        mpz_class g;
+        mpz_gcd(g.get_mpz_t(), c.get_mpz_t(), m.get_mpz_t());
+        ASSERT_EQ(to_mpz(z), g);
+        ASSERT_EQ(c * to_mpz(xd) + m * to_mpz(yd), g) << c << ", " << m;
+    }
+}
+
 TEST_P(Gcd, SmallCases) {
     bignum x = v[0], y = v[1], t = v[2], yd = v[3], z = v[4];
     struct gcd_case {
