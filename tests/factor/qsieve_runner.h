@@ -15,8 +15,7 @@
 
 namespace qsieve_test {
 
-// Sanitized builds run several times slower: the largest cases are left to
-// the plain build.
+// Whether the tests run under AddressSanitizer.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool sanitized = true;
 #else
