@@ -47,6 +47,18 @@ def split_by(rng, digits, sign, good, bad):
             return q
 
 
+def twin_smooth_pair(rng, digits):
+    """Two primes q whose q - 1 both need the same two primes between 4000 and
+    10000: p-1 finds both at the same gcd, p+1 (one prime above 4000) neither."""
+    a, b = nextprime(rng.randrange(4000, 7000)), nextprime(rng.randrange(7000, 9973))
+    found = []
+    while len(found) < 2:
+        q = 2 * a * b * smooth_part(rng, 2000, digits - 8) + 1
+        if isprime(q) and not smooth(q + 1, 4000, 160000) and q not in found:
+            found.append(q)
+    return found
+
+
 def main():
     rng = random.Random(20261212)
     # p-1 with bounds 10000/300000 splits it, p+1 with 4000/160000 does not.
@@ -57,6 +69,9 @@ def main():
     q = split_by(rng, 14, +1, (4000, 160000), (0, 0))
     r = rough_prime(rng, 15)
     print("pplus1", q * r, q, r)
+    # p-1 finds both factors at the same check: "degenerate case".
+    q, r = twin_smooth_pair(rng, 14)
+    print("degenerate", q * r, q, r)
     # Balanced semiprimes for the benchmark, 12 to 24 digits.
     for digits in range(12, 25, 2):
         half = digits // 2

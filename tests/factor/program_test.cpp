@@ -65,7 +65,8 @@ std::string screen(const std::string& raw) {
     return shown + line;
 }
 
-// Numbers with known factorisations: kind -> {n, first factor, second factor}.
+// Numbers with known factorisations, the first of each kind in the fixture:
+// kind -> {n, the factor its method finds, the cofactor}.
 std::map<std::string, std::vector<std::string>> fixture_numbers() {
     std::map<std::string, std::vector<std::string>> numbers;
     std::ifstream in(FACTOR_NUMBERS);
@@ -99,6 +100,10 @@ std::string repeated(const std::string& text, int times) {
     std::string all;
     for (int i = 0; i < times; ++i) all += text;
     return all;
+}
+
+std::string factor_lines(const std::string& first, const std::string& second) {
+    return "prime factor     " + first + "\nprime factor     " + second + "\n";
 }
 
 struct program_case {
@@ -137,8 +142,14 @@ TEST(FactorProgram, TrialDivision) {
 TEST(FactorProgram, BrentSplitsWhatTrialDivisionLeaves) {
     const auto numbers = fixture_numbers();
     const auto& small = numbers.at("semiprime");
+    // Which of the two primes the rho walk meets first is its own affair.
+    const run_result run = run_factor({small[0]});
+    const std::string shown = screen(run.raw);
+    EXPECT_TRUE(shown == trial + brent + factor_lines(small[1], small[2]) ||
+                shown == trial + brent + factor_lines(small[2], small[1]))
+        << shown;
+    EXPECT_EQ(run.status, 0);
     expect_runs({
-        {{small[0]}, trial + brent + "prime factor     " + small[1] + "\nprime factor     " + small[2] + "\n", 0},
         // 15013 * 15277: the first batch's gcd is the whole target, and
         // stepping again one difference at a time finds 15013.
         {{"229353601"}, trial + brent + "prime factor     15013\nprime factor     15277\n", 0},
@@ -153,12 +164,24 @@ TEST(FactorProgram, PplusOneAndPminusOneForMoreThan25Digits) {
     const auto& p1 = numbers.at("pplus1");
     const auto& m1 = numbers.at("pminus1");
     expect_runs({
-        {{p1[0]}, trial + brent + pplus1 + repeated(pplus1_try, 3) +
-                      "prime factor     " + p1[1] + "\nprime factor     " + p1[2] + "\n", 0},
-        {{m1[0]}, trial + brent + pplus1 + repeated(pplus1_try, 3) + pminus1 +
-                      "phase 1 - trying all primes less than 10000\nphase 2 - trying last prime less than 300000\n"
-                      "prime factor     " + m1[1] + "\nprime factor     " + m1[2] + "\n", 0},
+        {{p1[0]}, trial + brent + pplus1 + repeated(pplus1_try, 3) + factor_lines(p1[1], p1[2]), 0},
+        {{m1[0]},
+         trial + brent + pplus1 + repeated(pplus1_try, 3) + pminus1 +
+             "phase 1 - trying all primes less than 10000\nphase 2 - trying last prime less than 300000\n" +
+             factor_lines(m1[1], m1[2]),
+         0},
     });
+}
+
+TEST(FactorProgram, DegenerateGcdEndsPminusOne) {
+    // Both primes of the fixture number are found at the same check of p-1,
+    // so its gcd is the whole target. What follows p-1 depends on the
+    // methods built in.
+    const auto numbers = fixture_numbers();
+    const std::string want = trial + brent + pplus1 + repeated(pplus1_try, 3) + pminus1 +
+                             "phase 1 - trying all primes less than 10000\ndegenerate case\n";
+    const run_result run = run_factor({numbers.at("degenerate")[0]});
+    EXPECT_EQ(screen(run.raw).substr(0, want.size()), want);
 }
 
 TEST(FactorProgram, FormulaExampleByteForByte) {
@@ -181,8 +204,9 @@ TEST(FactorProgram, FormulaExampleByteForByte) {
 
 TEST(FactorProgram, MissingMethodsAreSkipped) {
 #ifndef FACTOR_HAS_QSIEVE
-    // Brent cannot split two ten-digit primes, and p+1 and p-1 run only
-    // above 25 digits: the program gives up without claiming a sieve.
+    // Brent cannot split two ten-digit primes (4208191739 * 7420048529), and
+    // p+1 and p-1 run only above 25 digits: the program gives up without
+    // claiming a sieve.
     expect_runs({{{"31224986922716901931"},
                   trial + brent + "I give up - composite factor\n31224986922716901931\n", 2}});
 #else
