@@ -12,9 +12,6 @@ class CurveMethod : public ::testing::TestWithParam<fixture_number> {};
 
 TEST_P(CurveMethod, FindsTheSmoothOrderFactor) {
     const fixture_number& f = GetParam();
-    // xgcd on operands of eight full words reads one word past a workspace
-    // number; AddressSanitizer stops the program there. Plain builds check it.
-    if (sanitized && f.n.size() > 70) GTEST_SKIP() << "library xgcd over-read on eight-word operands";
     const program_run run = run_factor({"-f", as_formula(f.n)}, 600);
     EXPECT_EQ(run.output.substr(0, 10 + f.n.size() + 1), "factoring " + f.n + "\n");
     EXPECT_EQ(run.status, 0);

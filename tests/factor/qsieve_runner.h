@@ -15,13 +15,6 @@
 
 namespace qsieve_test {
 
-// Whether the tests run under AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool sanitized = true;
-#else
-inline constexpr bool sanitized = false;
-#endif
-
 struct fixture_number {
     std::string kind, n;
     std::vector<std::string> factors;  // with multiplicity, sorted
