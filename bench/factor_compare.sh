@@ -23,7 +23,7 @@ best_ms() {
     echo "$best"
 }
 
-printf "%-9s %-32s %6s %12s %12s  %s\n" kind number digits "korvex ms" "coreutils ms" "korvex result"
+printf "%-10s %-32s %6s %12s %12s  %s\n" kind number digits "korvex ms" "coreutils ms" "korvex result"
 while read -r kind n p q; do
     out=$("$ours" "$n" | tr '\b' '\n' || true)
     if grep -q "I give up" <<<"$out"; then
@@ -31,6 +31,6 @@ while read -r kind n p q; do
     else
         result="$(grep -c "^prime factor" <<<"$out") prime factors"
     fi
-    printf "%-9s %-32s %6d %12d %12d  %s\n" "$kind" "$n" "${#n}" \
+    printf "%-10s %-32s %6d %12d %12d  %s\n" "$kind" "$n" "${#n}" \
         "$(best_ms "$ours" "$n")" "$(best_ms "$theirs" "$n")" "$result"
 done < tests/factor/numbers.txt

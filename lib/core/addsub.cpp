@@ -15,20 +15,21 @@ void magadd(bignum x, bignum y, bignum z) {
     }
     const int limit = word_limit();
     const int b = intlen(y);
-    int length = (a < lib.max_words || !lib.size_check) ? a + 1 : a;
-    set_length(z, length, false);
-    in_base([&](auto arith) {
+    // The sum has a words, or a + 1 when a carry leaves the top word.
+    const int length = in_base([&](auto arith) {
         mpword carry = 0;
-        for (int j = 1; j <= k || carry != 0; ++j) {
+        int j = 1;
+        for (; j <= k || carry != 0; ++j) {
             if (j > limit) {
                 liberror(ERR_OVERFLOW);
-                return;
+                return j - 1;
             }
             // Words past an operand's length count as zero; they may lie past its array.
             z[j] = arith.addc(j <= a ? x[j] : 0, j <= b ? y[j] : 0, carry);
         }
+        return j - 1 > a ? j - 1 : a;
     });
-    if (length > 0 && z[length] == 0) set_length(z, length - 1, false);
+    set_length(z, length, false);
 }
 
 void magsub(bignum x, bignum y, bignum z) {

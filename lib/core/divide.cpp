@@ -2,6 +2,8 @@
 #include "internal.h"
 #include "limbs.h"
 
+#include <cstring>
+
 namespace korvex {
 
 mpword normalise(bignum x, bignum y) {
@@ -147,27 +149,35 @@ void divide(bignum x, bignum y, bignum z) {
     }
 
     if (z != y) numzero(z);
-    const mpword d = normalise(y, y);
-    size_check_off wide;
-    if (d != 1) wordmul(u, d, u);
     mpword* quotient = z != y ? z : nullptr;
     int q_length;
-    if (lib.word_base == 0 && limbs_available)
-        q_length = limb_divide(u + 1, n + 1, y + 1, m, quotient != nullptr ? quotient + 1 : nullptr, n - m + 1);
-    else
+    if (lib.word_base == 0 && limbs_available) {
+        // The limb kernel normalises by a bit shift of its own, so the dividend
+        // is never scaled and the remainder needs no division by d. normalise
+        // is still entered, as in every long division, and the divisor put back
+        // from a copy.
+        std::memcpy(limb_spare(), y + 1, static_cast<std::size_t>(m) * sizeof(mpword));
+        normalise(y, y);
+        std::memcpy(y + 1, limb_spare(), static_cast<std::size_t>(m) * sizeof(mpword));
+        q_length = limb_divide(u + 1, n, y + 1, m, quotient != nullptr ? quotient + 1 : nullptr, n - m + 1);
+        set_length(u, m, false);
+        trimlen(u);
+        if (z != x) numcopy(u, x);
+    } else {
+        const mpword d = normalise(y, y);
+        size_check_off wide;
+        if (d != 1) wordmul(u, d, u);
         q_length = in_base([&](auto arith) { return long_divide(arith, u, n, y, m, quotient); });
+        set_length(u, m, false);
+        trimlen(u);
+        if (z != x) worddiv(u, d, x);
+        if (d != 1) worddiv(y, d, y);
+    }
     if (z != y) {
         set_length(z, q_length, q_negative);
         trimlen(z);
     }
-    set_length(u, m, false);
-    trimlen(u);
-    trimlen(y);
-    if (z != x) {
-        worddiv(u, d, x);
-        sign_if_nonzero(x, x_negative);
-    }
-    if (d != 1) worddiv(y, d, y);
+    if (z != x) sign_if_nonzero(x, x_negative);
     sign_if_nonzero(y, y_negative);
 }
 

@@ -141,6 +141,8 @@ int limb_workspace_size(int max_words) {
     return 4 * (limbs_for_words(2 * max_words + 2) + 2);
 }
 
+void* limb_spare() { return limb_space(3, limb_workspace_size(lib.max_words) / 4); }
+
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m) {
     const int stride = limb_workspace_size(lib.max_words) / 4;
     limb* a = limb_space(0, stride);
@@ -202,6 +204,7 @@ int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words
 
 int limb_workspace_size(int) { return 0; }
 void limb_multiply(mpword*, const mpword*, int, const mpword*, int) { assert(false); }
+void* limb_spare() { return nullptr; }
 int limb_divide(mpword*, int, const mpword*, int, mpword*, int) {
     assert(false);
     return 0;

@@ -28,6 +28,10 @@ inline int limbs_for_words(int words) {
 // length included): allocated once by korsys.
 int limb_workspace_size(int max_words);
 
+// A spare area of the limb workspace, room for a double-length number's words,
+// which the routines here leave alone.
+void* limb_spare();
+
 // z = x * y for full-base digit arrays (x of n words, y of m words, z of n + m
 // words); x and y may be the same array (squaring). z must not overlap them.
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m);

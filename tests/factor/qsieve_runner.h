@@ -15,14 +15,6 @@
 
 namespace qsieve_test {
 
-// Sanitized builds run several times slower: the largest cases are left to
-// the plain build.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool sanitized = true;
-#else
-inline constexpr bool sanitized = false;
-#endif
-
 struct fixture_number {
     std::string kind, n;
     std::vector<std::string> factors;  // with multiplicity, sorted

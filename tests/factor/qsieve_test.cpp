@@ -25,7 +25,6 @@ class SieveFactorises : public ::testing::TestWithParam<fixture_number> {};
 TEST_P(SieveFactorises, CompletelyWithStatusZero) {
     const fixture_number& f = GetParam();
     const int digits = static_cast<int>(f.n.size());
-    if (sanitized && digits >= 36 && f.kind == "semiprime") GTEST_SKIP() << "left to the plain build";
     const program_run run = run_factor({f.n}, 600);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(prime_factors(run.output), f.factors) << run.output;
