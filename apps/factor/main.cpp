@@ -75,23 +75,19 @@ int main(int argc, char** argv) {
         std::fputs("now trying pollard's (p-1) method\n", stdout);
         pminus1(10000, 300000);
     }
-#ifdef FACTOR_HAS_ECM
     if (decdigits() > 35) {
         std::fputs("o.k. you asked for it - lenstra's method using 8 curves\n", stdout);
         ecm(2000, 100000, 8);
     }
-#endif
     std::free(p2_flags);
     std::free(p2_values);
     p2_flags = nullptr;
     p2_values = nullptr;
 
-#ifdef FACTOR_HAS_QSIEVE
     if (const std::int16_t digits = decdigits(); digits < 45) {
         std::fputs("finally - the quadratic sieve\n", stdout);
         qsieve(digits);
     }
-#endif
     std::fputs("I give up - composite factor\n", stdout);
     cotnum(target, stdout);
     return exit_incomplete;

@@ -202,16 +202,18 @@ TEST(FactorProgram, FormulaExampleByteForByte) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(FactorProgram, MissingMethodsAreSkipped) {
-#ifndef FACTOR_HAS_QSIEVE
-    // Brent cannot split two ten-digit primes (4208191739 * 7420048529), and
-    // p+1 and p-1 run only above 25 digits: the program gives up without
-    // claiming a sieve.
-    expect_runs({{{"31224986922716901931"},
-                  trial + brent + "I give up - composite factor\n31224986922716901931\n", 2}});
-#else
-    GTEST_SKIP() << "the quadratic sieve is built in";
-#endif
+TEST(FactorProgram, GivesUpOnACompositeNoMethodSplits) {
+    // Two 23-digit primes (75248749645328390860903 * 122709539373363193981907):
+    // 46 digits is past the sieve, and neither p-1, p+1 nor the eight curves
+    // have smooth orders for them.
+    const std::string n = "9233739407399773856877919817091227228335682021";
+    const run_result run = run_factor({n});
+    EXPECT_EQ(run.status, 2);
+    const std::string ending = "I give up - composite factor\n" + n + "\n";
+    ASSERT_GE(run.raw.size(), ending.size());
+    EXPECT_EQ(run.raw.substr(run.raw.size() - ending.size()), ending);
+    EXPECT_NE(run.raw.find("o.k. you asked for it - lenstra's method using 8 curves\n"), std::string::npos);
+    EXPECT_EQ(run.raw.find("finally - the quadratic sieve"), std::string::npos);
 }
 
 TEST(FactorProgram, CommandLineAndInputErrors) {
