@@ -156,9 +156,9 @@ void divide(bignum x, bignum y, bignum z) {
         // is never scaled and the remainder needs no division by d. normalise
         // is still entered, as in every long division, and the divisor put back
         // from a copy.
-        std::memcpy(limb_spare(), y + 1, static_cast<std::size_t>(m) * sizeof(mpword));
+        std::memcpy(limb_space(3), y + 1, static_cast<std::size_t>(m) * sizeof(mpword));
         normalise(y, y);
-        std::memcpy(y + 1, limb_spare(), static_cast<std::size_t>(m) * sizeof(mpword));
+        std::memcpy(y + 1, limb_space(3), static_cast<std::size_t>(m) * sizeof(mpword));
         q_length = limb_divide(u + 1, n, y + 1, m, quotient != nullptr ? quotient + 1 : nullptr, n - m + 1);
         set_length(u, m, false);
         trimlen(u);

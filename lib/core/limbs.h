@@ -1,8 +1,9 @@
 // Full-base numbers seen as 64-bit limbs. In the full base a number's digit
-// words are, byte for byte, a little-endian binary integer, so products and
-// long division can run on 64-bit limbs with a 128-bit accumulator: two (or
-// four) words per machine multiply instead of one. Non-full bases keep the
-// word kernels of internal.h.
+// words are, byte for byte, a little-endian binary integer, so products,
+// long division and modular powers can run on 64-bit limbs with a 128-bit
+// accumulator: two (or four) words per machine multiply instead of one.
+// Non-full bases keep the word kernels of internal.h. Without a 128-bit type
+// a limb is one word and the limb paths are not taken.
 #ifndef KORVEX_LIMBS_H
 #define KORVEX_LIMBS_H
 
@@ -10,27 +11,106 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace korvex {
 
 #if defined(__SIZEOF_INT128__)
+using limb = std::uint64_t;
+using dlimb = unsigned __int128;
 inline constexpr bool limbs_available = std::endian::native == std::endian::little;
 #else
+using limb = mpword;
+using dlimb = mpdword;
 inline constexpr bool limbs_available = false;
 #endif
+inline constexpr int limb_bits = static_cast<int>(sizeof(limb)) * 8;
 
 // Number of limbs that hold `words` digit words.
 inline int limbs_for_words(int words) {
-    return (words * static_cast<int>(sizeof(mpword)) + 7) / 8;
+    return (words * static_cast<int>(sizeof(mpword)) + static_cast<int>(sizeof(limb)) - 1) /
+           static_cast<int>(sizeof(limb));
 }
 
 // Limb workspace needed for numbers of up to `max_words` digit words (double
-// length included): allocated once by korsys.
+// length included): four arrays, allocated once by korsys.
 int limb_workspace_size(int max_words);
 
-// A spare area of the limb workspace, room for a double-length number's words,
-// which the routines here leave alone.
-void* limb_spare();
+// Limb array i (0 to 3) of the workspace, each room for a double-length number.
+limb* limb_space(int i);
+
+// --- Limb rows (arrays of limbs, least significant first) -------------------
+
+// r[0..n) += a[0..n) * b; returns the carry limb.
+inline limb addmul_row(limb* r, const limb* a, int n, limb b) {
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) * b + r[i] + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    return carry;
+}
+
+// r[0..n) -= a[0..n) * b; returns the limb to subtract from r[n].
+inline limb submul_row(limb* r, const limb* a, int n, limb b) {
+    limb high = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) * b + high;
+        const auto low = static_cast<limb>(t);
+        high = static_cast<limb>(static_cast<limb>(t >> limb_bits) + (r[i] < low));
+        r[i] = static_cast<limb>(r[i] - low);
+    }
+    return high;
+}
+
+// r[0..n) = a[0..n) + b[0..n); returns the carry. r may be a or b.
+inline limb add_rows(limb* r, const limb* a, const limb* b, int n) {
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) + b[i] + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    return carry;
+}
+
+// r[0..n) = a[0..n) - b[0..n); returns the borrow. r may be a or b.
+inline limb sub_rows(limb* r, const limb* a, const limb* b, int n) {
+    limb borrow = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto d = static_cast<limb>(a[i] - b[i]);
+        const limb next = (a[i] < b[i]) | (d < borrow);
+        r[i] = static_cast<limb>(d - borrow);
+        borrow = next;
+    }
+    return borrow;
+}
+
+// r[0..2n) = a[0..n)^2: cross products once, doubled, plus the squares.
+inline void square_rows(limb* r, const limb* a, int n) {
+    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(2 * n));
+    for (int i = 0; i + 1 < n; ++i) r[i + n] = addmul_row(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
+    r[2 * n - 1] = add_rows(r, r, r, 2 * n - 1);
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb square = static_cast<dlimb>(a[i]) * a[i];
+        const dlimb low = static_cast<dlimb>(r[2 * i]) + static_cast<limb>(square) + carry;
+        r[2 * i] = static_cast<limb>(low);
+        const dlimb high = static_cast<dlimb>(r[2 * i + 1]) + static_cast<limb>(square >> limb_bits) +
+                           static_cast<limb>(low >> limb_bits);
+        r[2 * i + 1] = static_cast<limb>(high);
+        carry = static_cast<limb>(high >> limb_bits);
+    }
+}
+
+// r[0..n+m) = a[0..n) * b[0..m); r must not overlap a or b.
+inline void multiply_rows(limb* r, const limb* a, int n, const limb* b, int m) {
+    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(n + m));
+    for (int i = 0; i < n; ++i) r[i + m] = addmul_row(r + i, b, m, a[i]);
+}
+
+// --- Whole operations on digit arrays ----------------------------------------
 
 // z = x * y for full-base digit arrays (x of n words, y of m words, z of n + m
 // words); x and y may be the same array (squaring). z must not overlap them.

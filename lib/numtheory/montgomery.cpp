@@ -11,68 +11,6 @@ namespace korvex {
 
 namespace {
 
-// r[0..n) += a[0..n) * b; returns the carry limb.
-limb addmul_row(limb* r, const limb* a, int n, limb b) {
-    limb carry = 0;
-    for (int i = 0; i < n; ++i) {
-        const dlimb t = static_cast<dlimb>(a[i]) * b + r[i] + carry;
-        r[i] = static_cast<limb>(t);
-        carry = static_cast<limb>(t >> limb_bits);
-    }
-    return carry;
-}
-
-// r[0..n) -= a[0..n) * b; returns the limb to subtract from r[n].
-limb submul_row(limb* r, const limb* a, int n, limb b) {
-    limb high = 0;
-    for (int i = 0; i < n; ++i) {
-        const dlimb t = static_cast<dlimb>(a[i]) * b + high;
-        const auto low = static_cast<limb>(t);
-        high = static_cast<limb>(t >> limb_bits) + (r[i] < low);
-        r[i] -= low;
-    }
-    return high;
-}
-
-// r[0..n) = a[0..n) + b[0..n); returns the carry. r may be a or b.
-limb add_rows(limb* r, const limb* a, const limb* b, int n) {
-    limb carry = 0;
-    for (int i = 0; i < n; ++i) {
-        const dlimb t = static_cast<dlimb>(a[i]) + b[i] + carry;
-        r[i] = static_cast<limb>(t);
-        carry = static_cast<limb>(t >> limb_bits);
-    }
-    return carry;
-}
-
-// r[0..n) = a[0..n) - b[0..n); returns the borrow.
-limb sub_rows(limb* r, const limb* a, const limb* b, int n) {
-    limb borrow = 0;
-    for (int i = 0; i < n; ++i) {
-        const limb d = a[i] - b[i];
-        const limb next = (a[i] < b[i]) | (d < borrow);
-        r[i] = d - borrow;
-        borrow = next;
-    }
-    return borrow;
-}
-
-// r[0..2n) = a[0..n)^2: cross products once, doubled, plus the squares.
-void square_rows(limb* r, const limb* a, int n) {
-    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(2 * n));
-    for (int i = 0; i + 1 < n; ++i) r[i + n] = addmul_row(r + 2 * i + 1, a + i + 1, n - i - 1, a[i]);
-    r[2 * n - 1] = add_rows(r, r, r, 2 * n - 1);
-    limb carry = 0;
-    for (int i = 0; i < n; ++i) {
-        const dlimb square = static_cast<dlimb>(a[i]) * a[i];
-        const dlimb low = static_cast<dlimb>(r[2 * i]) + static_cast<limb>(square) + carry;
-        r[2 * i] = static_cast<limb>(low);
-        const dlimb high = static_cast<dlimb>(r[2 * i + 1]) + static_cast<limb>(square >> limb_bits) + static_cast<limb>(low >> limb_bits);
-        r[2 * i + 1] = static_cast<limb>(high);
-        carry = static_cast<limb>(high >> limb_bits);
-    }
-}
-
 // -1/m0 modulo the limb range by Newton's iteration; each step doubles the
 // correct low bits, starting from 3 (m0 is its own inverse modulo 8).
 limb negated_inverse(limb m0) {
@@ -85,7 +23,7 @@ limb negated_inverse(limb m0) {
 }  // namespace
 
 bool montgomery::applies(bignum m) {
-    return limb_workspace_ready && lib.word_base == 0 && (m[1] & 1) != 0 && lib.limb_scratch != nullptr;
+    return limbs_available && lib.word_base == 0 && (m[1] & 1) != 0 && lib.limb_scratch != nullptr;
 }
 
 montgomery::montgomery(bignum m)
@@ -93,7 +31,7 @@ montgomery::montgomery(bignum m)
     assert(applies(m));
     // The limb workspace holds at least four double-length numbers: the
     // modulus, two values and a double-length product fit with room to spare.
-    limb* space = reinterpret_cast<limb*>(lib.limb_scratch);
+    limb* space = limb_space(0);
     m_ = space;
     values_ = space + n_;
     t_ = space + 3 * n_;
@@ -117,12 +55,10 @@ void montgomery::store(bignum x, const limb* r) const {
 }
 
 void montgomery::mul(limb* r, const limb* a, const limb* b) const {
-    if (a == b) {
+    if (a == b)
         square_rows(t_, a, n_);
-    } else {
-        std::memset(t_, 0, sizeof(limb) * static_cast<std::size_t>(2 * n_));
-        for (int i = 0; i < n_; ++i) t_[i + n_] = addmul_row(t_ + i, b, n_, a[i]);
-    }
+    else
+        multiply_rows(t_, a, n_, b, n_);
     redc(r);
 }
 

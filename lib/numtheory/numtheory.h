@@ -13,17 +13,6 @@ bool pow2_base();
 // Parity of an integer in any internal base.
 bool is_odd(bignum x);
 
-#if defined(__SIZEOF_INT128__)
-using limb = std::uint64_t;
-using dlimb = unsigned __int128;
-#else
-using limb = mpword;
-using dlimb = mpdword;
-#endif
-inline constexpr int limb_bits = static_cast<int>(sizeof(limb)) * 8;
-// The core keeps a limb workspace only where limbs are available.
-inline constexpr bool limb_workspace_ready = limbs_available;
-
 // Montgomery arithmetic modulo an odd full-base modulus m: values are kept as
 // a*R mod m (R = 2^64 to the number of limbs of m), which turns each reduction
 // into multiply-adds. It works in the library's limb workspace, so no product
