@@ -360,7 +360,7 @@ TEST_F(Text, UnusableBasesAndAnInactiveLibraryAreRefused) {
 TEST_F(Text, FailuresAreReportedFromTheReader) {
     lib.soft_errors = 0;
     const auto result = run_in_child([&] { cinstr(x, "12z"); });
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output,
               "\nKORVEX error from routine innum\n"
               "              called from cinnum\n"

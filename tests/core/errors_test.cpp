@@ -30,14 +30,14 @@ protected:
 
 TEST_F(Errors, ReportNamesTheChainAndEndsWithFailure) {
     const auto direct = run_in_child([&] { divide(x, y, z); });
-    EXPECT_EQ(direct.exit_status, 1);
+    EXPECT_EQ(direct.status, 1);
     EXPECT_EQ(direct.output,
               "\nKORVEX error from routine divide\n"
               "              called from your program\n"
               "Division by zero attempted\n");
 
     const auto nested = run_in_child([&] { mad(x, x, z, y, z, x); });
-    EXPECT_EQ(nested.exit_status, 1);
+    EXPECT_EQ(nested.status, 1);
     EXPECT_EQ(nested.output,
               "\nKORVEX error from routine divide\n"
               "              called from mad\n"
@@ -120,7 +120,7 @@ TEST_F(Errors, TracePrintsOneLinePerEntry) {
         intset(5, y);
         mad(x, x, z, y, z, z);
     });
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "->mad\n-->multiply\n-->add\n-->divide\n");
 }
 
@@ -130,7 +130,7 @@ TEST_F(Errors, DeepChainsNeverWritePastTheStack) {
         enter_routine(TRACE_DIVIDE);
         liberror(ERR_DIVIDE_BY_ZERO);
     });
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("Division by zero attempted\n"), std::string::npos);
     EXPECT_NE(result.output.find("called from your program\n"), std::string::npos);
     for (int i = 0; i < 45; ++i) enter_routine(TRACE_ADD);

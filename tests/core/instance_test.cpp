@@ -73,7 +73,7 @@ TEST(Korsys, RefusesBadBasesAndSizes) {
     for (const auto& c : cases) {
         if (lib.lib_active) kordone();
         const auto soft = run_in_child([&] { korsys(c.digits, c.base); });
-        EXPECT_EQ(soft.exit_status, 1);
+        EXPECT_EQ(soft.status, 1);
         EXPECT_NE(soft.output.find(c.error == 6 ? "Illegal number base\n" : "Numbers too big\n"), std::string::npos);
         EXPECT_NE(soft.output.find("KORVEX error from routine korsys\n"), std::string::npos);
     }
@@ -82,7 +82,7 @@ TEST(Korsys, RefusesBadBasesAndSizes) {
 TEST(Korsys, KorvarBeforeSetUpIsReported) {
     if (lib.lib_active) kordone();
     const auto result = run_in_child([] { korvar(0); });
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output,
               "\nKORVEX error from routine korvar\n"
               "              called from your program\n"

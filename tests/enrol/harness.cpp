@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,16 +18,11 @@ run_result run_enrol(const std::string& dir, const std::vector<std::string>& arg
     // The input goes through a file so that a long answer cannot block the pipe.
     const std::string input_path = dir + "/.input";
     write_file(input_path, input);
-    int out[2];
-    if (pipe(out) != 0) std::abort();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(out[0]);
+    return korvex_test::run_in_child([&] {
         const int in = open(input_path.c_str(), O_RDONLY);
         unlink(input_path.c_str());
         if (in < 0 || chdir(dir.c_str()) != 0) _exit(127);
         dup2(in, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
         umask(0);  // the program alone must keep its files private
         if (file_size_limit >= 0) {
             // A write past the limit then fails with EFBIG instead of a signal.
@@ -36,21 +30,8 @@ run_result run_enrol(const std::string& dir, const std::vector<std::string>& arg
             const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        std::vector<char*> argv{const_cast<char*>(ENROL_PROGRAM)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ENROL_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    run_result result{-1, {}};
-    char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(got));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
+        korvex_test::exec_program(ENROL_PROGRAM, args);
+    });
 }
 
 temp_dir::temp_dir() {

@@ -3,15 +3,14 @@
 #ifndef ENROL_TEST_HARNESS_H
 #define ENROL_TEST_HARNESS_H
 
+#include "child.h"
+
 #include <string>
 #include <vector>
 
 namespace enrol_test {
 
-struct run_result {
-    int status;  // exit status, or -1 if the program did not exit normally
-    std::string output;
-};
+using run_result = korvex_test::child_result;
 
 // Runs enrol with the arguments in folder dir, input as its standard input.
 // It runs with umask 0, so the modes of its files are its own choice.

@@ -2,9 +2,9 @@
 // smooth are found and divided out, also for a target of eight full words.
 #include <gtest/gtest.h>
 
-#include "qsieve_runner.h"
+#include "factor_runner.h"
 
-using namespace qsieve_test;
+using namespace factor_test;
 
 namespace {
 
@@ -12,7 +12,7 @@ class CurveMethod : public ::testing::TestWithParam<fixture_number> {};
 
 TEST_P(CurveMethod, FindsTheSmoothOrderFactor) {
     const fixture_number& f = GetParam();
-    const program_run run = run_factor({"-f", as_formula(f.n)}, 600);
+    const auto run = run_factor({"-f", as_formula(f.n)}, 600);
     EXPECT_EQ(run.output.substr(0, 10 + f.n.size() + 1), "factoring " + f.n + "\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(prime_factors(run.output), f.factors) << run.output;

@@ -3,8 +3,7 @@
 // compared as a terminal shows it, and once byte for byte.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "factor_runner.h"
 
 #include <cstdio>
 #include <fstream>
@@ -14,35 +13,7 @@
 
 namespace {
 
-struct run_result {
-    int status;       // exit status, or -1 if the program did not exit normally
-    std::string raw;  // standard output as written
-};
-
-run_result run_factor(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe failed"};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv{const_cast<char*>(FACTOR_PROGRAM)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(FACTOR_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    run_result result{-1, {}};
-    char buffer[4096];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) result.raw.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    return result;
-}
+using factor_test::run_factor;
 
 // The text a terminal shows for the output: a backspace moves the cursor one
 // column left (not past the start of the line), later characters overwrite.
@@ -117,8 +88,8 @@ void expect_runs(const std::vector<program_case>& cases) {
         std::string command = "factor";
         for (const auto& a : c.args) command += " '" + a + "'";
         SCOPED_TRACE(command);
-        const run_result run = run_factor(c.args);
-        EXPECT_EQ(screen(run.raw), c.shown);
+        const auto run = run_factor(c.args);
+        EXPECT_EQ(screen(run.output), c.shown);
         EXPECT_EQ(run.status, c.status);
     }
 }
@@ -143,8 +114,8 @@ TEST(FactorProgram, BrentSplitsWhatTrialDivisionLeaves) {
     const auto numbers = fixture_numbers();
     const auto& small = numbers.at("semiprime");
     // Which of the two primes the rho walk meets first is its own affair.
-    const run_result run = run_factor({small[0]});
-    const std::string shown = screen(run.raw);
+    const auto run = run_factor({small[0]});
+    const std::string shown = screen(run.output);
     EXPECT_TRUE(shown == trial + brent + factor_lines(small[1], small[2]) ||
                 shown == trial + brent + factor_lines(small[2], small[1]))
         << shown;
@@ -180,8 +151,8 @@ TEST(FactorProgram, DegenerateGcdEndsPminusOne) {
     const auto numbers = fixture_numbers();
     const std::string want = trial + brent + pplus1 + repeated(pplus1_try, 3) + pminus1 +
                              "phase 1 - trying all primes less than 10000\ndegenerate case\n";
-    const run_result run = run_factor({numbers.at("degenerate")[0]});
-    EXPECT_EQ(screen(run.raw).substr(0, want.size()), want);
+    const auto run = run_factor({numbers.at("degenerate")[0]});
+    EXPECT_EQ(screen(run.output).substr(0, want.size()), want);
 }
 
 TEST(FactorProgram, FormulaExampleByteForByte) {
@@ -197,8 +168,8 @@ TEST(FactorProgram, FormulaExampleByteForByte) {
         want += std::string(8, '\b') + field;
     }
     want += std::string(15, '\b') + "prime factor     2532184185301\nprime factor     3949159803638574142309\n";
-    const run_result run = run_factor({"-f", "10#34+9"});
-    EXPECT_EQ(run.raw, want);
+    const auto run = run_factor({"-f", "10#34+9"});
+    EXPECT_EQ(run.output, want);
     EXPECT_EQ(run.status, 0);
 }
 
@@ -207,13 +178,13 @@ TEST(FactorProgram, GivesUpOnACompositeNoMethodSplits) {
     // 46 digits is past the sieve, and neither p-1, p+1 nor the eight curves
     // have smooth orders for them.
     const std::string n = "9233739407399773856877919817091227228335682021";
-    const run_result run = run_factor({n});
+    const auto run = run_factor({n});
     EXPECT_EQ(run.status, 2);
     const std::string ending = "I give up - composite factor\n" + n + "\n";
-    ASSERT_GE(run.raw.size(), ending.size());
-    EXPECT_EQ(run.raw.substr(run.raw.size() - ending.size()), ending);
-    EXPECT_NE(run.raw.find("o.k. you asked for it - lenstra's method using 8 curves\n"), std::string::npos);
-    EXPECT_EQ(run.raw.find("finally - the quadratic sieve"), std::string::npos);
+    ASSERT_GE(run.output.size(), ending.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending);
+    EXPECT_NE(run.output.find("o.k. you asked for it - lenstra's method using 8 curves\n"), std::string::npos);
+    EXPECT_EQ(run.output.find("finally - the quadratic sieve"), std::string::npos);
 }
 
 TEST(FactorProgram, CommandLineAndInputErrors) {
@@ -247,8 +218,8 @@ TEST(FactorProgram, Formulas) {
         {{"-f", "2#-1"}, library_error("power", {}, "Raising integer to negative power\n"), 1},
     });
     // A value past 256 bits ends the program with the library's overflow error.
-    const run_result big = run_factor({"-f", "2#256"});
-    EXPECT_NE(big.raw.find("Overflow - Number too big\n"), std::string::npos) << big.raw;
+    const auto big = run_factor({"-f", "2#256"});
+    EXPECT_NE(big.output.find("Overflow - Number too big\n"), std::string::npos) << big.output;
     EXPECT_EQ(big.status, 1);
 }
 

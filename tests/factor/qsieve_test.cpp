@@ -9,11 +9,11 @@
 
 #include "oracle.h"
 #include "qs_state.h"
-#include "qsieve_runner.h"
+#include "factor_runner.h"
 
 using namespace korvex;
 using namespace korvex_test;
-using namespace qsieve_test;
+using namespace factor_test;
 
 namespace {
 
@@ -25,7 +25,7 @@ class SieveFactorises : public ::testing::TestWithParam<fixture_number> {};
 TEST_P(SieveFactorises, CompletelyWithStatusZero) {
     const fixture_number& f = GetParam();
     const int digits = static_cast<int>(f.n.size());
-    const program_run run = run_factor({f.n}, 600);
+    const auto run = run_factor({f.n}, 600);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(prime_factors(run.output), f.factors) << run.output;
     EXPECT_EQ(run.output.find("composite factor"), std::string::npos);

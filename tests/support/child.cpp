@@ -28,8 +28,17 @@ child_result run_in_child(const std::function<void()>& body) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
+}
+
+void exec_program(const char* path, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(path)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    execv(path, argv.data());
+    _exit(127);
 }
 
 }  // namespace korvex_test

@@ -1,10 +1,11 @@
-// Runs the built factor program on fixture numbers of the sieve and elliptic
-// curve tests, and reads back the prime factors it printed.
-#ifndef FACTOR_TEST_QSIEVE_RUNNER_H
-#define FACTOR_TEST_QSIEVE_RUNNER_H
+// Runs the built factor program, on fixture numbers with known factorisations
+// among others, and reads back the prime factors it printed.
+#ifndef FACTOR_TEST_RUNNER_H
+#define FACTOR_TEST_RUNNER_H
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "child.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace qsieve_test {
+namespace factor_test {
 
 struct fixture_number {
     std::string kind, n;
@@ -51,38 +52,14 @@ inline std::string as_formula(const std::string& n) {
     return formula;
 }
 
-struct program_run {
-    int status;  // exit status, or -1 if the program did not exit normally
-    std::string output;
-};
-
-// Runs factor with the given arguments; a run that outlives `seconds` is killed (status -1), so
-// a method that never ends fails the test instead of hanging it.
-inline program_run run_factor(const std::vector<std::string>& args, unsigned seconds) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe failed"};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
+// Runs factor with the given arguments; a run that outlives `seconds` is
+// killed (status -1), so a method that never ends fails the test instead of
+// hanging it.
+inline korvex_test::child_result run_factor(const std::vector<std::string>& args, unsigned seconds = 600) {
+    return korvex_test::run_in_child([&] {
         alarm(seconds);
-        std::vector<char*> argv{const_cast<char*>(FACTOR_PROGRAM)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(FACTOR_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    program_run run{-1, {}};
-    char buffer[4096];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    return run;
+        korvex_test::exec_program(FACTOR_PROGRAM, args);
+    });
 }
 
 // The numbers printed after "prime factor     ", sorted.
@@ -97,6 +74,6 @@ inline std::vector<std::string> prime_factors(const std::string& output) {
     return found;
 }
 
-}  // namespace qsieve_test
+}  // namespace factor_test
 
 #endif
