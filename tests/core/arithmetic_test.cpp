@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fixture.h"
 #include "oracle.h"
 
 using namespace korvex;
@@ -11,16 +12,8 @@ using namespace korvex_test;
 
 namespace {
 
-class Arithmetic : public ::testing::TestWithParam<config> {
+class Arithmetic : public configured_test<6> {
 protected:
-    void SetUp() override {
-        start_library(GetParam());
-        for (auto& n : v) n = korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) std::free(n);
-    }
-
     // A signed random value of `words` words (0 words gives zero).
     mpz_class random_value(int words, bool allow_negative = true) {
         if (words == 0) return 0;
@@ -29,9 +22,6 @@ protected:
         return r;
     }
     int random_length(int most) { return static_cast<int>(random_below(rng, most + 1)); }
-
-    gmp_randclass rng{gmp_randinit_default};
-    bignum v[6]{};
 };
 
 // Truncated division as the library defines it: quotient toward zero,

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fixture.h"
 #include "oracle.h"
 
 using namespace korvex;
@@ -12,15 +13,11 @@ using namespace korvex_test;
 
 namespace {
 
-class Pack : public ::testing::TestWithParam<config> {
+class Pack : public configured_test<6> {
 protected:
     void SetUp() override {
-        start_library(GetParam());
+        configured_test::SetUp();
         lib.soft_errors = 1;
-        for (auto& n : v) n = korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) std::free(n);
     }
     int numerator_field(bignum f) { return static_cast<int>(f[0] & lib.part_mask); }
     int denominator_field(bignum f) { return static_cast<int>(((f[0] & lib.length_mask) >> lib.den_shift) & lib.part_mask); }
@@ -37,8 +34,6 @@ protected:
         mpz_pow_ui(top.get_mpz_t(), internal_base().get_mpz_t(), words);
         return top - 1;
     }
-    gmp_randclass rng{gmp_randinit_default};
-    bignum v[6]{};
 };
 
 TEST_P(Pack, SignsUnitsAndZero) {

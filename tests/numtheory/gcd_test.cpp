@@ -4,6 +4,7 @@
 
 #include <internal.h>
 
+#include "fixture.h"
 #include "oracle.h"
 
 using namespace korvex;
@@ -11,15 +12,8 @@ using namespace korvex_test;
 
 namespace {
 
-class Gcd : public ::testing::TestWithParam<config> {
+class Gcd : public configured_test<5> {
 protected:
-    void SetUp() override {
-        start_library(GetParam());
-        for (auto& n : v) n = korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) std::free(n);
-    }
     // Pairs with a large common factor now and then, so that the gcd itself
     // runs to several words.
     void random_pair(mpz_class& a, mpz_class& b) {
@@ -36,9 +30,6 @@ protected:
         if (rng.get_z_range(2) == 0) a = -a;
         if (rng.get_z_range(4) == 0) b = -b;
     }
-
-    gmp_randclass rng{gmp_randinit_default};
-    bignum v[5]{};
 };
 
 std::int16_t clamped(const mpz_class& g) { return g < 16384 ? static_cast<std::int16_t>(g.get_si()) : 16384; }

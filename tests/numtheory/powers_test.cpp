@@ -4,6 +4,7 @@
 
 #include <internal.h>
 
+#include "fixture.h"
 #include "oracle.h"
 
 using namespace korvex;
@@ -11,15 +12,8 @@ using namespace korvex_test;
 
 namespace {
 
-class Powers : public ::testing::TestWithParam<config> {
+class Powers : public configured_test<4> {
 protected:
-    void SetUp() override {
-        start_library(GetParam());
-        for (auto& n : v) n = korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) std::free(n);
-    }
     mpz_class random_value(int most_words) {
         return random_words(rng, 1 + static_cast<int>(random_below(rng, most_words)), rng.get_z_range(3) == 0);
     }
@@ -27,9 +21,6 @@ protected:
         const mpz_class a = random_value(most_words);
         return rng.get_z_range(2) == 0 ? mpz_class(-a) : a;
     }
-
-    gmp_randclass rng{gmp_randinit_default};
-    bignum v[4]{};
 };
 
 // The library's modular power: |x|^e mod |m| with the sign of x^e.
