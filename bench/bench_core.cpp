@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <random>
 
+#include "operands.h"
 #include "ratio_table.h"
 
 using namespace korvex;
+using korvex_bench::random_pair;
+using korvex_bench::start;
 
 namespace {
 
@@ -27,20 +30,6 @@ sizes sizes_for(int label_bits) {
     return {label_bits, 2 * label_bits};
 }
 
-void start(int capacity_bits) {
-    if (lib.lib_active) kordone();
-    korsys(static_cast<std::int16_t>(-(capacity_bits / 8)), 0);
-}
-
-// A random number of exactly `bits` bits in both representations.
-void random_pair(std::mt19937_64& rng, int bits, bignum x, mpz_t gx) {
-    const int words = bits / word_size_bits;
-    for (int i = 1; i <= words; ++i) x[i] = static_cast<mpword>(rng());
-    x[words] |= static_cast<mpword>(mpword{1} << (word_size_bits - 1));
-    x[0] = static_cast<mpword>(words);
-    mpz_import(gx, static_cast<std::size_t>(words), -1, sizeof(mpword), 0, 0, x + 1);
-}
-
 struct operands {
     explicit operands(int label_bits) {
         const sizes s = sizes_for(label_bits);
@@ -48,9 +37,9 @@ struct operands {
         for (bignum* b : {&x, &y, &m, &q, &r, &big}) *b = korvar(0);
         for (mpz_ptr g : {gx, gy, gm, gq, gr, gbig}) mpz_init(g);
         std::mt19937_64 rng(label_bits);
-        random_pair(rng, s.factor_bits, x, gx);
-        random_pair(rng, s.factor_bits, y, gy);
-        random_pair(rng, s.factor_bits, m, gm);
+        random_pair(rng, s.factor_bits, false, x, gx);
+        random_pair(rng, s.factor_bits, false, y, gy);
+        random_pair(rng, s.factor_bits, false, m, gm);
         multiply(x, y, big);
         mpz_mul(gbig, gx, gy);
     }

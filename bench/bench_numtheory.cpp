@@ -11,27 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "operands.h"
 #include "ratio_table.h"
 
 using namespace korvex;
+using korvex_bench::random_pair;
+using korvex_bench::start;
 
 namespace {
-
-void start(int capacity_bits) {
-    if (lib.lib_active) kordone();
-    korsys(static_cast<std::int16_t>(-(capacity_bits / 8)), 0);
-}
-
-// A random number of exactly `bits` bits (a multiple of the word size) in both
-// representations; odd when asked.
-void random_pair(std::mt19937_64& rng, int bits, bool odd, bignum x, mpz_t gx) {
-    const int words = bits / word_size_bits;
-    for (int i = 1; i <= words; ++i) x[i] = static_cast<mpword>(rng());
-    x[words] |= static_cast<mpword>(mpword{1} << (word_size_bits - 1));
-    if (odd) x[1] |= 1;
-    x[0] = static_cast<mpword>(words);
-    mpz_import(gx, static_cast<std::size_t>(words), -1, sizeof(mpword), 0, 0, x + 1);
-}
 
 struct operands {
     explicit operands(int bits) {
