@@ -106,8 +106,8 @@ void register_all() {
                       {"mad", korvex_mad, gmp_mad}};
     for (const auto& op : operations) {
         for (int bits : labels) {
-            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex").c_str(), op.korvex_run)->Arg(bits);
-            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp").c_str(), op.gmp_run)->Arg(bits);
+            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex").c_str(), op.korvex_run)->Arg(bits)->MinWarmUpTime(0.1);
+            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp").c_str(), op.gmp_run)->Arg(bits)->MinWarmUpTime(0.1);
         }
     }
 }
