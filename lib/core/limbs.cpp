@@ -67,6 +67,10 @@ void divide_rows(limb* u, int nu, const limb* v, int nv, limb* q) {
     }
 }
 
+// Below this many limbs the doubling and diagonal passes of a square cost more
+// than the cross products they save.
+constexpr int square_threshold = 8;
+
 int limb_stride() { return limb_workspace_size(lib.max_words) / 4; }
 
 }  // namespace
@@ -83,8 +87,10 @@ void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m) {
     limb* b = limb_space(1);
     limb* r = limb_space(2);
     const int na = load_limbs(a, x, n);
-    if (x == y) {
+    if (x == y && na >= square_threshold) {
         square_rows(r, a, na);
+    } else if (x == y) {
+        multiply_rows(r, a, na, a, na);
     } else {
         const int nb = load_limbs(b, y, m);
         // The longer operand runs in the inner loop.
