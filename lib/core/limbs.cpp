@@ -119,7 +119,8 @@ int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words
         shift_left(b, b, nv, s);
         shift_left(a, a, nu, s);
     }
-    std::memset(quotient, 0, sizeof(limb) * static_cast<std::size_t>(limb_stride()));
+    // Quotient limbs 0..nu are written or read below; limbs_for_words(n) >= nu.
+    std::memset(quotient, 0, sizeof(limb) * static_cast<std::size_t>(limbs_for_words(n) + 1));
     if (nv == 1) {
         // The divisor fits one limb: a row of two-limb by one-limb divisions.
         dlimb r = 0;
