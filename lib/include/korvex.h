@@ -109,6 +109,11 @@ struct library_state {
     bignum* chinese_moduli;
     bignum* chinese_inverses;
     bignum* chinese_digits;
+
+    // Continued-fraction generators (their state lives from build's index-0
+    // call to its last call). gen_sqrt expands the root of sqrt_r0^2 + sqrt_rest;
+    // its caller sets both.
+    std::int16_t sqrt_r0, sqrt_rest;
 };
 
 extern library_state lib;
@@ -170,6 +175,56 @@ void fpack(bignum numerator, bignum denominator, bignum f);
 void ftop(bignum x, bignum y);
 void fbottom(bignum x, bignum y);
 bool ffits(bignum a, bignum b, std::int16_t limit);
+
+// Flash arithmetic
+void fadd(bignum x, bignum y, bignum z);
+void fsub(bignum x, bignum y, bignum z);
+void fmul(bignum x, bignum y, bignum z);
+void fdiv(bignum x, bignum y, bignum z);
+void fincr(bignum x, std::int16_t n, std::int16_t d, bignum y);
+void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y);
+void frecip(bignum x, bignum y);
+std::int16_t fcomp(bignum x, bignum y);
+void fconv(std::int16_t n, std::int16_t d, bignum f);
+void ftrunc(bignum x, bignum y, bignum z);
+
+// Rounding by continued fractions, and conversion to and from double.
+// A generator hands out partial quotient i of a value (see build).
+using generator = std::int16_t (*)(bignum p, std::int16_t i);
+// The operation vector of flop: a selector of four 2-bit product codes and
+// the multipliers m1..m4; z = (m1*T1 + m2*T2) / (m3*T3 + m4*T4).
+void flop(bignum x, bignum y, const std::int16_t* op, bignum z);
+void round(bignum a, bignum b, bignum z);
+void build(bignum p, generator g);
+std::int16_t gen_ratio(bignum p, std::int16_t i);
+std::int16_t gen_double(bignum p, std::int16_t i);
+std::int16_t gen_e(bignum p, std::int16_t i);
+std::int16_t gen_tan1(bignum p, std::int16_t i);
+std::int16_t gen_sqrt(bignum p, std::int16_t i);
+void dconv(double d, bignum p);
+double fdsize(bignum x);
+
+// Elementary functions of flash numbers
+void fpi(bignum p);
+void fexp(bignum x, bignum y);
+void flog(bignum x, bignum y);
+void fpower(bignum x, std::int16_t n, bignum w);
+int froot(bignum x, std::int16_t n, bignum w);
+void fpowf(bignum x, bignum y, bignum z);
+std::int16_t smallroot(std::int16_t a, std::int16_t b);
+std::int16_t freduce(int kind, bignum x);
+void ftan(bignum x, bignum y);
+void fatan(bignum x, bignum y);
+void fsin(bignum x, bignum y);
+void fasin(bignum x, bignum y);
+void fcos(bignum x, bignum y);
+void facos(bignum x, bignum y);
+void ftanh(bignum x, bignum y);
+void fatanh(bignum x, bignum y);
+void fsinh(bignum x, bignum y);
+void fasinh(bignum x, bignum y);
+void fcosh(bignum x, bignum y);
+void facosh(bignum x, bignum y);
 
 // Number bases and digits
 void cbase(bignum x, mpword oldbase, bignum y);
