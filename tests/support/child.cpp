@@ -3,10 +3,40 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace korvex_test {
+
+namespace {
+
+// The library's error report ends the process with status 0, so a test that
+// runs into one outside error-continue mode would end the whole test binary
+// "successfully", with the rest of its tests never run. An exit while a test
+// body runs is made a failure instead. A child process (below) may exit.
+bool test_running = false;
+
+class exit_watch : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { test_running = true; }
+    void OnTestEnd(const ::testing::TestInfo&) override { test_running = false; }
+};
+
+void fail_exit_inside_a_test() {
+    if (!test_running) return;
+    std::fflush(stdout);
+    std::fputs("\nthe process exited in the middle of a test\n", stderr);
+    _exit(1);
+}
+
+const bool exit_watch_installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new exit_watch);
+    std::atexit(fail_exit_inside_a_test);
+    return true;
+}();
+
+}  // namespace
 
 child_result run_in_child(const std::function<void()>& body) {
     std::fflush(stdout);
@@ -14,6 +44,7 @@ child_result run_in_child(const std::function<void()>& body) {
     if (pipe(fds) != 0) std::abort();
     const pid_t pid = fork();
     if (pid == 0) {
+        test_running = false;
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
