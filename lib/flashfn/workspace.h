@@ -26,7 +26,7 @@ namespace korvex {
 // | froot    | scratch7-10, pi_cache        | 10 ((pi/3)^n, then r): fpower       |
 // |          | (and fpi's while pi_cache    | scratch7 only across plain integer  |
 // |          |  is still zero)              | arithmetic, never across flop       |
-// | fpowf    | scratch13                    | 13 (1/y): froot, flog               |
+// | fpowf    | scratch13                    | 13 (1/y): flog                      |
 // | freduce  | scratch8-9, pi_cache         | -                                   |
 // | ftan     | scratch8-10 (and freduce's)  | -                                   |
 // | fatan    | scratch8, 11-12              | 11 (t): ftan; 11 (sqrt 3): froot    |

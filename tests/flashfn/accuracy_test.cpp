@@ -120,7 +120,6 @@ TEST_P(FlashFnAccuracy, WithinTheBoundOfEachFunction) {
     std::map<std::string, double> worst;  // bits lost beyond the rounding allowance
     for (const reference& r : references) {
         SCOPED_TRACE(testing::Message() << r.function << "(" << r.x << (r.y[0] ? ", " : "") << r.y << ")");
-        if (std::getenv("TRACE_ROWS")) std::printf("%s %s %s\n", r.function, r.x, r.y);
         const bound b = bounds.at(r.function);
         bignum x = v[0], y = v[1];
         set_flash(parse_fraction(r.x), x, v[2], v[3]);

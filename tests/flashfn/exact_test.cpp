@@ -38,7 +38,10 @@ protected:
         for (auto& n : v) n = korvar(0);
     }
     void TearDown() override {
-        for (auto& n : v) std::free(n);
+        for (auto& n : v) {
+            std::free(n);
+            n = nullptr;
+        }
     }
     void set(const char* text, bignum x) { set_flash(parse_fraction(text), x, v[6], v[7]); }
     mpq_class value(bignum x) { return to_mpq(x, v[6]); }
@@ -167,6 +170,14 @@ TEST_P(FlashFn, ValuesFromPi) {
     set("1", v[0]);
     facosh(v[0], v[1]);
     EXPECT_EQ(text(v[1]), "0");
+    // arctan 2 is pi/2 less the arctangent of 1/2, rounded once more.
+    set("1/2", v[0]);
+    fatan(v[0], v[1]);
+    static const std::int16_t from_half_pi[5] = {108, -2, 1, 2, 0};
+    flop(v[1], pi, from_half_pi, v[1]);
+    set("2", v[0]);
+    fatan(v[0], v[2]);
+    EXPECT_EQ(value(v[2]), value(v[1]));
     EXPECT_EQ(lib.err_code, 0);
 }
 
@@ -271,16 +282,15 @@ TEST_P(FlashFn, RootsNeedingPiBeforeItIsComputed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        SetUp();
+        TearDown();
+        SetUp();  // pi not computed yet
         set(c.x, v[0]);
         c.function(v[0], v[1]);
         c.function(v[0], v[2]);
         EXPECT_EQ(lib.err_code, 0);
         EXPECT_EQ(value(v[1]), value(v[2]));
         EXPECT_NEAR(fdsize(v[1]), c.expected, 1e-12 * std::fabs(c.expected));
-        TearDown();
     }
-    SetUp();
 }
 
 TEST(FlashFnSmallroot, IntegerSquareRoots) {

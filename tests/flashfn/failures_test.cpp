@@ -20,7 +20,9 @@ namespace {
 
 class FlashFnFailure : public ::testing::Test {
 protected:
+    // Starts the library at a size, with fresh numbers.
     void start(std::int16_t digits) {
+        TearDown();
         if (lib.lib_active) kordone();
         korsys(digits, 0);
         lib.soft_errors = 1;
@@ -28,7 +30,10 @@ protected:
     }
     void SetUp() override { start(10); }
     void TearDown() override {
-        for (auto& n : v) std::free(n);
+        for (auto& n : v) {
+            std::free(n);
+            n = nullptr;
+        }
     }
     void set(const std::string& text, bignum x) { set_flash(parse_fraction(text), x, v[6], v[7]); }
     std::string text(bignum x) { return to_mpq(x, v[6]).get_str(); }
