@@ -293,6 +293,41 @@ TEST_P(FlashFn, RootsNeedingPiBeforeItIsComputed) {
     }
 }
 
+TEST(FlashFnBases, AnInternalBaseBelowTheFullWord) {
+    // Base 10^4 (or 10^9) words: the square-root generator's remainder and
+    // the levels of the continued fractions come from the word base.
+    if (lib.lib_active) kordone();
+    korsys(40, 10);
+    lib.soft_errors = 1;
+    bignum x = korvar(0), y = korvar(0);
+    using unary = void (*)(bignum, bignum);
+    struct base_case {
+        unary function;
+        std::int16_t n, d;
+        double expected;
+    };
+    const base_case cases[] = {
+        {fexp, 1, 3, std::exp(1.0 / 3)}, {flog, 2, 1, std::log(2.0)},   {fsin, 1, 1, std::sin(1.0)},
+        {fcos, 7, 3, std::cos(7.0 / 3)}, {fatan, 1, 2, std::atan(0.5)}, {fasinh, 20000, 1, std::asinh(20000.0)},
+        {[](bignum, bignum p) { fpi(p); }, 0, 1, M_PI},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        fconv(c.n, c.d, x);
+        c.function(x, y);
+        EXPECT_EQ(lib.err_code, 0);
+        EXPECT_NEAR(fdsize(y), c.expected, 1e-14 * std::fabs(c.expected));
+    }
+    fconv(2, 1, x);
+    EXPECT_EQ(froot(x, 2, y), 0);
+    EXPECT_NEAR(fdsize(y), std::sqrt(2.0), 1e-15);
+    fconv(12345, 1, x);
+    EXPECT_EQ(froot(x, 2, y), 0);
+    EXPECT_NEAR(fdsize(y), std::sqrt(12345.0), 1e-12);
+    std::free(x);
+    std::free(y);
+}
+
 TEST(FlashFnSmallroot, IntegerSquareRoots) {
     struct root_case {
         std::int16_t a, guess, root;
