@@ -128,8 +128,10 @@ int froot(bignum x, std::int16_t n, bignum w) {
 
     // Newton's method. A short operand is first multiplied by (pi/3)^n, so
     // that the iteration works on a value with all the precision of the
-    // numbers, and the root is divided by pi/3 at the end.
-    const bool scaled = numwords(w) <= 2 && !computing_pi();
+    // numbers, and the root is divided by pi/3 at the end. (pi/3)^n has about
+    // n/15 bits: a degree whose factor would take more than a fifth of the
+    // precision goes without it rather than overflow.
+    const bool scaled = numwords(w) <= 2 && degree <= 3 * lib.word_bits * lib.max_words && !computing_pi();
     if (scaled) {
         fpi(lib.pi_cache);
         workspace_uses(ws_pi);
