@@ -76,6 +76,12 @@ void fatanh(bignum x, bignum y) {
         return;
     }
     traced routine(TRACE_FATANH);
+    // Both poles overflow alike; at -1 the quotient below would be 0 and the
+    // logarithm would report a non-positive argument instead.
+    if ((x[0] & ~lib.sign_bit) == 1 && x[1] == 1) {
+        liberror(ERR_FLASH_OVERFLOW);
+        return;
+    }
     workspace_uses(ws11);
     numcopy(x, y);
     intset(1, lib.scratch11);

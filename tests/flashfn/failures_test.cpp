@@ -96,7 +96,7 @@ TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
         {"facosh(-2)", facosh, "-2", ERR_LOG_NONPOSITIVE, ""},
         {"facosh(-1)", facosh, "-1", ERR_LOG_NONPOSITIVE, ""},
         {"fatanh(1)", fatanh, "1", ERR_FLASH_OVERFLOW, ""},
-        {"fatanh(-1)", fatanh, "-1", ERR_LOG_NONPOSITIVE, ""},  // the logarithm of 0/2
+        {"fatanh(-1)", fatanh, "-1", ERR_FLASH_OVERFLOW, ""},
         {"fatanh(2)", fatanh, "2", ERR_LOG_NONPOSITIVE, ""},
         {"ftanh(20000)", ftanh, "20000", ERR_FLASH_OVERFLOW, ""},
         {"fsinh(-16384)", fsinh, "-16384", ERR_FLASH_OVERFLOW, ""},
