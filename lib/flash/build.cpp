@@ -8,12 +8,62 @@
 
 namespace korvex {
 
-void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z, bignum t) {
-    wordmul(x, magnitude(cx), t);
-    if (cx < 0) numneg(t, t);
-    wordmul(y, magnitude(cy), z);
-    if (cy < 0) numneg(z, z);
-    addsub(t, +1, z, z);
+namespace {
+
+// z[0..n) = |cx| x + |cy| y, or |cx| x - |cy| y when `difference`, over the
+// digits x[0..nx) and y[0..ny) (n the larger); the word above, which may be
+// negative for a difference, is returned. z may be x or y: each digit is read
+// before it is written.
+template <class A>
+std::int64_t combine_digits(const A& arith, mpword* z, const mpword* x, int nx, mpword cx, const mpword* y, int ny,
+                            mpword cy, bool difference) {
+    const int n = std::max(nx, ny);
+    mpword hx = 0, hy = 0, c = 0;
+    for (int i = 0; i < n; ++i) {
+        const mpword lx = arith.muladd(i < nx ? x[i] : 0, cx, 0, hx);
+        const mpword ly = arith.muladd(i < ny ? y[i] : 0, cy, 0, hy);
+        z[i] = difference ? arith.subb(lx, ly, c) : arith.addc(lx, ly, c);
+    }
+    // The carries are below the cofactors, so the word above is a digit.
+    return difference ? std::int64_t{hx} - hy - c : std::int64_t{hx} + hy + c;
+}
+
+// z[0..n) = base^n - z[0..n), for a difference that came out negative;
+// returns the borrow taken from the word above.
+template <class A>
+mpword negate_digits(const A& arith, mpword* z, int n) {
+    mpword borrow = 0;
+    for (int i = 0; i < n; ++i) z[i] = arith.subb(0, z[i], borrow);
+    return borrow;
+}
+
+}  // namespace
+
+void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z) {
+    const bool x_negative = is_negative(x) != (cx < 0), y_negative = is_negative(y) != (cy < 0);
+    const bool difference = x_negative != y_negative;
+    const int nx = intlen(x), ny = intlen(y), n = std::max(nx, ny);
+    const int old_length = numwords(z);
+    bool negative = x_negative;
+    std::int64_t top = in_base([&](auto arith) {
+        std::int64_t high = combine_digits(arith, z + 1, x + 1, nx, magnitude(cx), y + 1, ny, magnitude(cy), difference);
+        if (high < 0) {
+            negative = y_negative;
+            high = -high - negate_digits(arith, z + 1, n);
+        }
+        return high;
+    });
+    int length = n;
+    if (top != 0) {
+        if (n + 1 > word_limit()) {
+            liberror(ERR_OVERFLOW);
+            return;
+        }
+        z[++length] = static_cast<mpword>(top);
+    }
+    for (int i = length + 1; i <= old_length; ++i) z[i] = 0;
+    while (length > 0 && z[length] == 0) --length;
+    set_length(z, length, negative);
 }
 
 namespace {
@@ -49,8 +99,8 @@ struct convergents {
 
 private:
     static void apply(bignum older, bignum newer, cofactor a, cofactor b, cofactor k, cofactor d) {
-        combine(older, a, newer, b, lib.scratch0, lib.scratch7);
-        combine(older, k, newer, d, newer, lib.scratch7);
+        combine(older, a, newer, b, lib.scratch0);
+        combine(older, k, newer, d, newer);
         numcopy(lib.scratch0, older);
     }
 

@@ -138,8 +138,8 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             numcopy(lib.scratch7, p);
             return ratio_result(numint(p));
         }
-        combine(a, lib.ratio_a, b, lib.ratio_b, lib.scratch0, lib.scratch7);
-        combine(a, lib.ratio_k, b, lib.ratio_d, b, lib.scratch7);
+        combine(a, lib.ratio_a, b, lib.ratio_b, lib.scratch0);
+        combine(a, lib.ratio_k, b, lib.ratio_d, b);
         numcopy(lib.scratch0, a);
     }
 }
