@@ -17,13 +17,17 @@ namespace {
 template <class A>
 std::int64_t combine_digits(const A& arith, mpword* z, const mpword* x, int nx, mpword cx, const mpword* y, int ny,
                             mpword cy, bool difference) {
-    const int n = std::max(nx, ny);
     mpword hx = 0, hy = 0, c = 0;
-    for (int i = 0; i < n; ++i) {
-        const mpword lx = arith.muladd(i < nx ? x[i] : 0, cx, 0, hx);
-        const mpword ly = arith.muladd(i < ny ? y[i] : 0, cy, 0, hy);
+    const auto put = [&](int i, mpword xi, mpword yi) {
+        const mpword lx = arith.muladd(xi, cx, 0, hx);
+        const mpword ly = arith.muladd(yi, cy, 0, hy);
         z[i] = difference ? arith.subb(lx, ly, c) : arith.addc(lx, ly, c);
-    }
+    };
+    const int common = std::min(nx, ny);
+    int i = 0;
+    for (; i < common; ++i) put(i, x[i], y[i]);
+    for (; i < nx; ++i) put(i, x[i], 0);
+    for (; i < ny; ++i) put(i, 0, y[i]);
     // The carries are below the cofactors, so the word above is a digit.
     return difference ? std::int64_t{hx} - hy - c : std::int64_t{hx} + hy + c;
 }

@@ -49,6 +49,14 @@ void leading_parts(bignum a, bignum b, int n) {
     }
 }
 
+// n div d for d > 0; most partial quotients are small, so a few
+// subtractions usually spare the division.
+mpdword quotient(mpdword n, mpdword d) {
+    mpdword q = 0;
+    for (; q < 3 && n >= d; ++q) n -= d;
+    return n >= d ? q + n / d : q;
+}
+
 std::int16_t ratio_result(std::int16_t r) {
     lib.ratio_result = r;
     return r;
@@ -63,15 +71,15 @@ std::int16_t lehmer_step() {
     const auto widen = [](cofactor c) { return static_cast<mpdword>(static_cast<std::int64_t>(c)); };
     if (lib.ratio_exact) {
         if (v == 0) return -1;
-        q = u / v;
+        q = quotient(u, v);
     } else {
         // The quotient is certain when both bounds of the leading parts give
         // it. u + A = 0 is u at the top of its range with A = 1: no bound.
         const mpdword ua = u + widen(lib.ratio_a), ub = u + widen(lib.ratio_b);
         const mpdword vk = v + widen(lib.ratio_k), vd = v + widen(lib.ratio_d);
         if (vk == 0 || vd == 0 || ua == 0) return -3;
-        q = ua / vk;
-        if (q != ub / vd) return -3;
+        q = quotient(ua, vk);
+        if (q != quotient(ub, vd)) return -3;
     }
     if (too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
     const auto step = [q](cofactor& older, cofactor& newer) {
