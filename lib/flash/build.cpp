@@ -3,6 +3,7 @@
 #include "flash.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -71,6 +72,10 @@ void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z) {
 }
 
 namespace {
+
+// The index after i. Past the largest 16-bit index it goes on at 1, so that a
+// generator that only tells indices apart never sees the reset index 0 again.
+std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
 
 mpdword internal_base() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
 
@@ -155,7 +160,7 @@ void build(bignum p, generator g) {
                 lib.last_exact = 0;
                 return;
             }
-            ++i;
+            i = next_index(i);
         }
         const int f = c.length();
         if (f > limit) break;
@@ -187,7 +192,7 @@ void build(bignum p, generator g) {
             d = next_d;
             a = k;
             k = next_k;
-            ++i;
+            i = next_index(i);
             if (static_cast<mpdword>(std::llabs(std::int64_t{k} - d)) > lim) break;
         }
         c.apply(a, b, k, d);

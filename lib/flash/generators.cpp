@@ -211,14 +211,26 @@ std::int16_t gen_double(bignum p, std::int16_t i) {
     return double_result(numint(p));
 }
 
+namespace {
+
+// A quotient of a constant's expansion as a generator hands it out: itself,
+// or size_limit with the quotient in p.
+std::int16_t hand_out(std::int32_t q, bignum p) {
+    if (q < lib.size_limit) return static_cast<std::int16_t>(q);
+    longset(q, p);
+    return lib.size_limit;
+}
+
+}  // namespace
+
 // e = [2; 1, 2, 1, 1, 4, 1, 1, 6, ...]
-std::int16_t gen_e(bignum, std::int16_t i) {
+std::int16_t gen_e(bignum p, std::int16_t i) {
     if (i == 0) return 2;
-    return i % 3 == 2 ? static_cast<std::int16_t>(2 * (i / 3) + 2) : 1;
+    return hand_out(i % 3 == 2 ? 2 * (i / 3) + 2 : 1, p);
 }
 
 // tan 1 = [1; 1, 1, 3, 1, 5, 1, 7, ...]
-std::int16_t gen_tan1(bignum, std::int16_t i) { return i % 2 == 1 ? i : 1; }
+std::int16_t gen_tan1(bignum p, std::int16_t i) { return hand_out(i % 2 == 1 ? i : 1, p); }
 
 // The periodic expansion of the square root of N = r0^2 + rest (not a square,
 // r0 below 16384): with U = r0 + m and V = d in the usual recurrence
@@ -231,14 +243,15 @@ std::int16_t gen_sqrt(bignum p, std::int16_t i) {
         lib.sqrt_v_prev = lib.sqrt_rest;
         lib.sqrt_quotient = lib.sqrt_r0;
         lib.sqrt_index = 0;
-    } else if (i != lib.sqrt_index) {
+    } else if (i != lib.sqrt_index && lib.sqrt_quotient >= 0) {
         const int v = lib.sqrt_v;
         lib.sqrt_v = static_cast<std::int16_t>((lib.sqrt_u_prev - lib.sqrt_u) * lib.sqrt_quotient + lib.sqrt_v_prev);
         lib.sqrt_v_prev = static_cast<std::int16_t>(v);
+        lib.sqrt_index = i;
+        if (lib.sqrt_v == 0) return lib.sqrt_quotient = -1;  // N was a square: the root is r0
         lib.sqrt_quotient = static_cast<std::int16_t>(lib.sqrt_u / lib.sqrt_v);
         lib.sqrt_u_prev = lib.sqrt_u;
         lib.sqrt_u = static_cast<std::int16_t>(twice_root - lib.sqrt_u % lib.sqrt_v);
-        lib.sqrt_index = i;
     }
     if (lib.sqrt_quotient < lib.size_limit) return lib.sqrt_quotient;
     intset(lib.sqrt_quotient, p);
