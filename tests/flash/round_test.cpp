@@ -54,6 +54,12 @@ protected:
         if (random_below(rng, 2) == 0) v = -v;
         return v;
     }
+    // A random operand that fits the capacity, of up to `words` words a part.
+    mpq_class random_operand(int words) {
+        mpq_class v = random_value(words);
+        while (word_count(v.get_num()) + word_count(v.get_den()) > lib.max_words) v = random_value(lib.max_words / 2);
+        return v;
+    }
     // The result in z (which held `before`) is what the rule gives for
     // num/den. A denominator of 1 as given is an integer, never approximated.
     ::testing::AssertionResult rounded(bignum z, const mpz_class& num, const mpz_class& den, const mpq_class& before) {
@@ -110,9 +116,7 @@ TEST_P(Rounding, OperationsOnFullSizeOperands) {
     bignum x = v[0], y = v[1], z = v[2];
     const mpq_class before(-2, 9);
     for (int trial = 0; trial < 80; ++trial) {
-        mpq_class a = random_value(lib.max_words), b = random_value(lib.max_words);
-        while (word_count(a.get_num()) + word_count(a.get_den()) > lib.max_words) a = random_value(lib.max_words / 2);
-        while (word_count(b.get_num()) + word_count(b.get_den()) > lib.max_words) b = random_value(lib.max_words / 2);
+        const mpq_class a = random_operand(lib.max_words), b = random_operand(lib.max_words);
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(testing::Message() << "operation " << k << " on " << a << ", " << b);
             from_mpq(a, x);
@@ -133,7 +137,7 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
     bignum x = v[0], y = v[1], z = v[2];
     const mpq_class before(1, 3);
     for (int trial = 0; trial < 150; ++trial) {
-        const mpq_class a = random_value(lib.max_words / 2), b = random_value(lib.max_words / 2);
+        const mpq_class a = random_operand(lib.max_words / 2), b = random_operand(lib.max_words / 2);
         std::int16_t op[5];
         op[0] = static_cast<std::int16_t>(random_below(rng, 256));
         for (int t = 1; t <= 4; ++t) op[t] = static_cast<std::int16_t>(static_cast<long>(random_below(rng, 61)) - 30);
@@ -278,6 +282,11 @@ TEST_P(Generators, ConstantsAndSquareRoots) {
         EXPECT_EQ(quotient(gen_e, i), *e_quotient(i)) << "e, " << i;
         EXPECT_EQ(quotient(gen_tan1, i), *tan1_quotient(i)) << "tan 1, " << i;
     }
+    // Far into the expansions the quotients are handed over in p.
+    for (int i : {24574, 32767}) {
+        EXPECT_EQ(quotient(gen_e, i), *e_quotient(i)) << "e, " << i;
+        EXPECT_EQ(quotient(gen_tan1, i), *tan1_quotient(i)) << "tan 1, " << i;
+    }
     const unsigned long roots[] = {2, 3, 7, 13, 19, 61, 94, 1000, 9999, 16383ul * 16383 + 1, 16383ul * 16383 + 32766, 12345678};
     for (unsigned long n : roots) {
         const std::vector<mpz_class> expected = sqrt_quotients(n, 80);
@@ -312,10 +321,19 @@ TEST_P(Generators, BuildRoundsEachExpansionByTheRule) {
         lib.sqrt_r0 = static_cast<std::int16_t>(r0.get_si());
         lib.sqrt_rest = static_cast<std::int16_t>(n - r0.get_ui() * r0.get_ui());
         const std::vector<mpz_class> known = sqrt_quotients(n, 4000);
+        lib.last_exact = 1;
         build(p, gen_sqrt);
+        EXPECT_EQ(lib.last_exact, 0);
         const rule_result expected = round_by_rule([&](int i) { return std::optional<mpz_class>(known.at(static_cast<std::size_t>(i))); }, lib.max_words);
         EXPECT_TRUE(holds(p, *expected.value)) << "sqrt " << n;
     }
+    // The root of a square ends at once, exactly.
+    lib.sqrt_r0 = 99;
+    lib.sqrt_rest = 0;
+    lib.last_exact = 1;
+    build(p, gen_sqrt);
+    EXPECT_TRUE(holds(p, mpq_class(99)));
+    EXPECT_EQ(lib.last_exact, 1);
     EXPECT_EQ(lib.err_code, 0);
 }
 
