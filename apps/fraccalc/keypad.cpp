@@ -75,6 +75,16 @@ bool select_key(int key) {
     return key == ' ';
 }
 
+// The entry's value. The reader keeps a typed 2.50 as 250/100: bring it to
+// lowest terms, as every result is, so that it shows as 2.5 or 5/2 once the
+// entry ends and the routines that take integers recognise a typed 2.0.
+void read_entry() {
+    cinstr(calc.xval, calc.entry_buf);
+    ftop(calc.xval, calc.tmpval);
+    fbottom(calc.xval, calc.xval);
+    korvex::round(calc.tmpval, calc.xval, calc.xval);
+}
+
 void type_char(char ch) {
     if (!enter_char(ch)) beep();
 }
@@ -89,7 +99,7 @@ void delete_char() {
         // The removed character may have been the entry's one point or slash.
         calc.entry_point = std::strpbrk(calc.entry_buf, "./") != nullptr;
     fit_display(calc.entry_buf);
-    cinstr(calc.xval, calc.entry_buf);
+    read_entry();
     calc.redraw_due = true;
 }
 
@@ -262,7 +272,7 @@ bool enter_char(char ch) {
         calc.entry_buf[calc.entry_len] = '\0';
     }
     fit_display(calc.entry_buf);
-    cinstr(calc.xval, calc.entry_buf);
+    read_entry();
     calc.redraw_due = true;
     return true;
 }
