@@ -119,6 +119,52 @@ else
   fail narrow "the calculator did not start"
 fi
 
+# Ending signals give the terminal back too.
+for sig in TERM HUP INT; do
+  start "signal$sig" 80
+  target="signal$sig"
+  if wait_for "$target" "Type 'H' for help"; then
+    pkill -"$sig" -P "$(tmx display-message -p -t "$target" '#{pane_pid}')" -x fraccalc
+    for _ in $(seq 50); do
+      [ -f "$work/$target/status" ] && break
+      sleep 0.1
+    done
+    [ "$(cat "$work/$target/status" 2>/dev/null)" = $((128 + $(kill -l "$sig"))) ] ||
+      fail "$target" "did not end by the signal"
+    cmp -s "$work/$target/before" "$work/$target/after" || fail "$target" "terminal settings not restored"
+    [ "$(tmx display-message -p -t "$target" '#{alternate_on}')" = 0 ] || fail "$target" "still on the alternate screen"
+  else
+    fail "$target" "the calculator did not start"
+  fi
+done
+
+# Ctrl-Z under a shell with job control gives the terminal back; fg redraws.
+tmx new-session -d -s suspend -x 80 -y 25 "bash --norc --noprofile -i"
+sleep 0.3
+tmx send-keys -t suspend "stty -g >'$work/suspend-before'; '$program'" Enter
+if wait_for suspend "Type 'H' for help"; then
+  tmx send-keys -t suspend -l '5+'
+  wait_for suspend '5║' || fail suspend "5 not shown"
+  tmx send-keys -t suspend C-z
+  wait_for suspend 'Stopped' || fail suspend "Ctrl-Z did not suspend"
+  [ "$(tmx display-message -p -t suspend '#{alternate_on}')" = 0 ] || fail suspend "suspended on the alternate screen"
+  tmx send-keys -t suspend "stty -g >'$work/suspend-stopped'; fg" Enter
+  sleep 0.3
+  wait_for suspend "Type 'H' for help" || fail suspend "fg did not redraw the calculator"
+  cmp -s "$work/suspend-before" "$work/suspend-stopped" || fail suspend "terminal settings not restored while suspended"
+  tmx send-keys -t suspend -l '3='
+  wait_for suspend '8║' || fail suspend "the calculation did not go on after fg"
+  tmx send-keys -t suspend -l 'o'
+  for _ in $(seq 50); do
+    [ "$(tmx display-message -p -t suspend '#{alternate_on}')" = 0 ] && break
+    sleep 0.1
+  done
+  tmx send-keys -t suspend 'echo "status=$?"' Enter
+  wait_for suspend "status=0" || fail suspend "no exit status 0 after OFF"
+else
+  fail suspend "the calculator did not start"
+fi
+
 # Too small a terminal, and no terminal at all: a message and status 1.
 start small 30
 for _ in $(seq 50); do
