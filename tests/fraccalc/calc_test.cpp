@@ -23,12 +23,9 @@ void expect_displays(const std::vector<keys_case>& cases) {
     }
 }
 
-// Settings: SET starts on the number base; "h" moves left, "u" steps a
-// setting, and any other key ("o" here) leaves without doing anything else.
-const char* const hex = "guo";
-const char* const bin = "guuuo";
-const char* const b10 = "ghhuuo";
-const char* const degrees = "ghuo";
+// Settings in the key sequences below: SET ("g") starts on the number base,
+// "h" moves left, "u" steps a setting, and "o" leaves without doing anything
+// else; so "guo" is hexadecimal and "guuuo" binary.
 const char* const fraction_form = "f";
 
 }  // namespace
