@@ -8,18 +8,6 @@ namespace fraccalc {
 
 namespace {
 
-struct cp437_entry {
-    std::uint8_t code;
-    const char* utf8;
-};
-
-// The characters beyond ASCII that the calculator draws.
-constexpr cp437_entry cp437_table[] = {
-    {0xB3, "│"}, {0xB6, "╢"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBC, "╝"}, {0xBF, "┐"},
-    {0xC0, "└"}, {0xC4, "─"}, {0xC7, "╟"}, {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"},
-    {0xD9, "┘"}, {0xDA, "┌"}, {0xE3, "π"}, {0xF6, "÷"}, {0xFB, "√"}, {0xFD, "²"},
-};
-
 // After the fed input has run out the calculator is asked to stop: Esc is
 // OFF, and H uncovers a narrow screen whose help hides the keypad (where only
 // H is taken). A calculator that still runs after this many is stuck.
@@ -27,14 +15,6 @@ constexpr int stop_keys[] = {27, 'H'};
 constexpr int max_stop_reads = 20;
 
 }  // namespace
-
-std::string cp437_utf8(std::uint8_t ch) {
-    if (ch == 0) return " ";
-    if (ch >= 0x20 && ch < 0x7F) return std::string(1, static_cast<char>(ch));
-    for (const cp437_entry& e : cp437_table)
-        if (e.code == ch) return e.utf8;
-    return "?";
-}
 
 std::string grid_image::text(int row, int col, int width) const {
     std::string out;
@@ -68,7 +48,7 @@ int grid_device::next_byte(int wait_ms) {
     const bool in_chunk = !chunks.empty() && chunk_pos < chunks.front().size();
     if (wait_ms >= 0) return in_chunk ? static_cast<std::uint8_t>(chunks.front()[chunk_pos++]) : -1;
 
-    if (timing) times.back().taken = std::chrono::steady_clock::now() - key_start;
+    if (timing) times.push_back(std::chrono::steady_clock::now() - key_start);
     timing = false;
     if (!in_chunk && !chunks.empty()) {
         chunks.pop_front();
@@ -82,11 +62,9 @@ int grid_device::next_byte(int wait_ms) {
         }
         return stop_keys[exhausted_reads++ % 2];
     }
-    const auto b = static_cast<std::uint8_t>(chunks.front()[chunk_pos++]);
-    times.push_back(key_time{std::string(1, static_cast<char>(b)), {}});
     timing = true;
     key_start = std::chrono::steady_clock::now();
-    return b;
+    return static_cast<std::uint8_t>(chunks.front()[chunk_pos++]);
 }
 
 }  // namespace fraccalc

@@ -28,13 +28,6 @@ struct grid_image {
     std::uint8_t attr(int col, int row) const { return cells[row - 1][col - 1].attr; }
 };
 
-// The time taken by one key: from the moment its bytes were handed over to the
-// moment the calculator asked for the next key, its redraw included.
-struct key_time {
-    std::string key;
-    std::chrono::nanoseconds taken;
-};
-
 class grid_device : public screen_device {
 public:
     explicit grid_device(int columns) : width(columns) {}
@@ -49,7 +42,9 @@ public:
     const grid_image& screen() const { return image; }
     int beeps() const { return bell_count; }
     bool restored() const { return closed; }
-    const std::vector<key_time>& key_times() const { return times; }
+    // For each key read: the time from its first byte being handed over to the
+    // next key read, so the redraw is included.
+    const std::vector<std::chrono::nanoseconds>& key_times() const { return times; }
 
     int columns() override { return width; }
     void clear() override;
@@ -68,13 +63,10 @@ private:
     int bell_count = 0;
     bool closed = false;
     int exhausted_reads = 0;
-    std::vector<key_time> times;
+    std::vector<std::chrono::nanoseconds> times;
     std::chrono::steady_clock::time_point key_start{};
     bool timing = false;
 };
-
-// CP437 character of the calculator's texts as UTF-8 ("?" for the others).
-std::string cp437_utf8(std::uint8_t ch);
 
 }  // namespace fraccalc
 

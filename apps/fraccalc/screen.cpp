@@ -13,6 +13,18 @@ namespace {
 screen_device* device = nullptr;
 int pushed_back = -1;  // a byte read ahead that belongs to the next key
 
+struct cp437_entry {
+    std::uint8_t code;
+    const char* utf8;
+};
+
+// The characters beyond ASCII that the calculator draws.
+constexpr cp437_entry cp437_table[] = {
+    {0xB3, "│"}, {0xB6, "╢"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBC, "╝"}, {0xBF, "┐"},
+    {0xC0, "└"}, {0xC4, "─"}, {0xC7, "╟"}, {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"},
+    {0xD9, "┘"}, {0xDA, "┌"}, {0xE3, "π"}, {0xF6, "÷"}, {0xFB, "√"}, {0xFD, "²"},
+};
+
 int next_byte(int wait_ms) {
     if (pushed_back >= 0) {
         const int b = pushed_back;
@@ -85,6 +97,14 @@ int skip_multibyte(int lead) {
 }
 
 }  // namespace
+
+std::string cp437_utf8(std::uint8_t ch) {
+    if (ch == 0) return " ";
+    if (ch >= 0x20 && ch < 0x7F) return std::string(1, static_cast<char>(ch));
+    for (const cp437_entry& e : cp437_table)
+        if (e.code == ch) return e.utf8;
+    return "?";
+}
 
 void screen_open(screen_device& d) {
     device = &d;

@@ -5,6 +5,7 @@
 #define FRACCALC_SCREEN_H
 
 #include <cstdint>
+#include <string>
 
 namespace fraccalc {
 
@@ -59,6 +60,10 @@ enum direction : int { dir_none = 0, dir_up = 1, dir_down = 2, dir_right = 3, di
 inline constexpr int escape_wait_ms = 50;
 
 extern int screen_cols;
+
+// A character of the calculator's texts as UTF-8: ASCII, and the code page 437
+// box, frame and maths characters it draws ("?" for any other).
+std::string cp437_utf8(std::uint8_t ch);
 
 void screen_open(screen_device& device);
 void set_cursor(int col, int row);

@@ -14,8 +14,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "grid.h"
-
 namespace fraccalc {
 
 namespace {
@@ -179,13 +177,17 @@ void terminal_device::emit_cell(int col, int row) {
     out_row = row;
 }
 
+// Clears the terminal to blanks in attribute 0x07 and draws every other cell
+// that fits on it.
 void terminal_device::repaint() {
     out += "\x1b[0;37;40m\x1b[2J";
     out_attr = attr_blank;
     out_col = out_row = 0;
     for (int row = 1; row <= screen_rows && row <= size.rows; ++row)
-        for (int col = 1; col <= max_columns && col <= size.columns; ++col)
-            if (cells[row - 1][col - 1].ch != 0) emit_cell(col, row);
+        for (int col = 1; col <= max_columns && col <= size.columns; ++col) {
+            const shown_cell& c = cells[row - 1][col - 1];
+            if (c.ch != 0 && !(c.ch == ' ' && c.attr == attr_blank)) emit_cell(col, row);
+        }
 }
 
 void terminal_device::flush() {

@@ -58,7 +58,7 @@ void measure(const char* setting_name, const std::string& prefix, const std::str
         fraccalc::run_calculator(device);
         const auto& times = device.key_times();
         for (std::size_t i = 0; i < body.size(); ++i) {
-            const auto taken = times[prefix.size() + i].taken;
+            const auto taken = times[prefix.size() + i];
             runs[first + i].micros.push_back(std::chrono::duration<double, std::micro>(taken).count());
         }
     }
