@@ -1,0 +1,205 @@
+// Circular functions and their inverses. The tangent is computed from the
+// continued fractions of tan 1 and of Lambert; sine and cosine are rational
+// functions of the tangent of half the angle; the arctangent is Newton's
+// method on the tangent, and arcsine and arccosine reduce to it.
+#include "workspace.h"
+
+#include <cmath>
+
+namespace korvex {
+
+namespace {
+
+enum reduce_kind { for_tangent = 1, for_sine = 2, for_cosine = 3 };
+
+}  // namespace
+
+std::int16_t freduce(int kind, bignum x) {
+    if (lib.err_code != 0) return 0;
+    std::int16_t r = 1;
+    if (numsign(x) < 0) {
+        numabs(x, x);
+        if (kind != for_cosine) r = -1;
+    }
+    fpi(lib.pi_cache);
+    workspace_uses(ws8 | ws9);
+    bignum pi = lib.pi_cache, half_pi = lib.scratch8, turns = lib.scratch9;
+    fpmul(pi, 1, 2, half_pi);
+    if (fcomp(x, half_pi) <= 0) return r;
+    fpmul(pi, 2, 1, turns);
+    if (fcomp(x, turns) > 0) {
+        static const std::int16_t over_two_pi[5] = {72, 1, 0, 2, 0};  // x / (2y)
+        static const std::int16_t times_two_pi[5] = {12, 2, 0, 1, 0};  // 2xy
+        flop(x, pi, over_two_pi, turns);
+        ftrunc(turns, turns, turns);
+        flop(turns, pi, times_two_pi, turns);
+        fsub(x, turns, x);
+    }
+    if (fcomp(x, pi) > 0) {
+        fsub(x, pi, x);
+        if (kind != for_tangent) r = static_cast<std::int16_t>(-r);
+    }
+    if (fcomp(x, half_pi) > 0) {
+        fsub(pi, x, x);
+        if (kind != for_sine) r = static_cast<std::int16_t>(-r);
+    }
+    return r;
+}
+
+void ftan(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    numcopy(x, y);
+    if (y[0] == 0) return;
+    traced routine(TRACE_FTAN);
+    const std::int16_t s = freduce(for_tangent, y);
+    workspace_uses(ws8 | ws9 | ws10);
+    bignum f = lib.scratch8, minus_f2 = lib.scratch9, t = lib.scratch10;
+    ftrunc(y, y, t);
+    if (y[0] != 0) build(y, gen_tan1);
+    if (t[0] != 0) {
+        numcopy(t, f);
+        const std::int16_t m = fraction_levels();
+        const std::int16_t h = halve_fraction(f, m, t);
+        fmul(f, f, minus_f2);
+        numneg(minus_f2, minus_f2);
+        // Lambert: tan f = f/(1 - f^2/(3 - f^2/(5 - ...))), from the bottom.
+        numzero(t);
+        for (std::int16_t k = m; k >= 2; --k) {
+            const std::int16_t level[5] = {75, 1, 0, 1, static_cast<std::int16_t>(2 * k - 1)};  // x / (y + 2k - 1)
+            flop(minus_f2, t, level, t);
+        }
+        static const std::int16_t top_level[5] = {75, 1, 0, 1, 1};  // x / (y + 1)
+        flop(f, t, top_level, t);
+        // Double the angle h times, then add the integer part's angle.
+        static const std::int16_t tangent_sum[5] = {108, 1, 1, 1, -1};  // (x + y) / (1 - xy)
+        for (std::int16_t k = 0; k < h; ++k) flop(t, t, tangent_sum, t);
+        flop(y, t, tangent_sum, y);
+    }
+    setsign(s, y);
+}
+
+void fsin(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    numcopy(x, y);
+    if (y[0] == 0) return;
+    traced routine(TRACE_FSIN);
+    const std::int16_t s = freduce(for_sine, y);
+    fpmul(y, 1, 2, y);
+    ftan(y, y);
+    static const std::int16_t sine_of_double[5] = {108, 1, 1, 1, 1};  // 2t / (1 + t^2)
+    flop(y, y, sine_of_double, y);
+    setsign(s, y);
+}
+
+void fcos(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    if (x[0] == 0) {
+        intset(1, y);
+        return;
+    }
+    numcopy(x, y);
+    traced routine(TRACE_FCOS);
+    const std::int16_t s = freduce(for_cosine, y);
+    fpmul(y, 1, 2, y);
+    ftan(y, y);
+    // (t^2 - 1)/(t^2 + 1): the magnitude of the cosine, whose sign s gives.
+    static const std::int16_t cosine_of_double[5] = {51, 1, -1, 1, 1};
+    flop(y, y, cosine_of_double, y);
+    setsign(s, y);
+}
+
+void fatan(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    numcopy(x, y);
+    if (y[0] == 0) return;
+    traced routine(TRACE_FATAN);
+    const auto s = static_cast<std::int16_t>(numsign(y));
+    numabs(y, y);
+    fpi(lib.pi_cache);
+    workspace_uses(ws8 | ws11 | ws12);
+    bignum pi = lib.pi_cache, t = lib.scratch11, tangent = lib.scratch12, difference = lib.scratch8;
+    intset(1, t);
+    const int against_one = fcomp(y, t);
+    if (against_one == 0) {
+        fpmul(pi, 1, 4, y);
+        setsign(s, y);
+        return;
+    }
+    const bool reciprocal = against_one > 0;
+    if (reciprocal) frecip(y, y);
+    // A short argument, or one above 1/2 (where values near 1 and other short
+    // fractions come from the callers), is moved by pi/6:
+    // tan(a - pi/6) = (a sqrt3 - 1)/(a + sqrt3), so that the tangents of the
+    // iteration do not come near a short fraction.
+    fconv(1, 2, t);
+    const bool shifted = is_short(y) || fcomp(y, t) > 0;
+    if (shifted) {
+        fconv(3, 1, t);
+        {
+            workspace_hold held(ws11);
+            froot(t, 2, t);
+        }
+        static const std::int16_t less_sixth[5] = {198, -1, 1, 1, 1};  // (xy - 1) / (x + y)
+        flop(y, t, less_sixth, y);
+    }
+    {
+        precision_ladder ladder;
+        dconv(std::atan(fdsize(y)), t);
+        workspace_hold held(ws11);
+        static const std::int16_t over_one_plus[5] = {75, 1, 0, 1, 1};  // x / (y + 1)
+        while (ladder.next_step()) {
+            ftan(t, tangent);
+            fsub(y, tangent, difference);
+            fmul(tangent, tangent, tangent);
+            flop(difference, tangent, over_one_plus, tangent);
+            fadd(t, tangent, t);
+        }
+    }
+    numcopy(t, y);
+    if (shifted) {
+        static const std::int16_t plus_sixth[5] = {108, 6, 1, 6, 0};  // x + y/6
+        flop(y, pi, plus_sixth, y);
+    }
+    if (reciprocal) {
+        static const std::int16_t from_half[5] = {108, -2, 1, 2, 0};  // y/2 - x
+        flop(y, pi, from_half, y);
+    }
+    setsign(s, y);
+}
+
+void fasin(bignum x, bignum y) {
+    if (lib.err_code != 0) return;
+    numcopy(x, y);
+    if (y[0] == 0) return;
+    traced routine(TRACE_FASIN);
+    const auto s = static_cast<std::int16_t>(numsign(y));
+    numabs(y, y);
+    workspace_uses(ws11);
+    bignum cosine = lib.scratch11;
+    static const std::int16_t one_less_square[5] = {60, -1, 1, 1, 0};  // 1 - x^2
+    flop(y, y, one_less_square, cosine);
+    if (pi_for_root(cosine)) flop(y, y, one_less_square, cosine);
+    {
+        workspace_hold held(ws11);
+        froot(cosine, 2, cosine);
+    }
+    if (cosine[0] != 0) {
+        fdiv(y, cosine, y);
+        fatan(y, y);
+    } else {
+        fpi(lib.pi_cache);
+        fpmul(lib.pi_cache, 1, 2, y);
+    }
+    setsign(s, y);
+}
+
+void facos(bignum x, bignum y) {
+    traced routine(TRACE_FACOS);
+    if (!routine) return;
+    fasin(x, y);
+    fpi(lib.pi_cache);
+    static const std::int16_t from_half[5] = {108, -2, 1, 2, 0};  // y/2 - x
+    flop(y, lib.pi_cache, from_half, y);
+}
+
+}  // namespace korvex

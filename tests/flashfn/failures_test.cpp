@@ -1,0 +1,137 @@
+// Failures of the elementary functions: the error number, the result left, and
+// the working precision back at max_words afterwards.
+#include <gtest/gtest.h>
+
+#include <internal.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "child.h"
+#include "flash_values.h"
+#include "oracle.h"
+
+using namespace korvex;
+using namespace korvex_test;
+
+namespace {
+
+class FlashFnFailure : public ::testing::Test {
+protected:
+    void start(std::int16_t digits) {
+        if (lib.lib_active) kordone();
+        korsys(digits, 0);
+        lib.soft_errors = 1;
+        for (auto& n : v) n = korvar(0);
+    }
+    void SetUp() override { start(10); }
+    void TearDown() override {
+        for (auto& n : v) std::free(n);
+    }
+    void set(const std::string& text, bignum x) { set_flash(parse_fraction(text), x, v[6], v[7]); }
+    std::string text(bignum x) { return to_mpq(x, v[6]).get_str(); }
+
+    struct failure {
+        const char* what;
+        std::function<void(bignum, bignum)> function;
+        const char* x;
+        int error;
+        const char* left;  // the result afterwards; "" where nothing is promised
+    };
+    // Runs each case from a clean error state and checks what it leaves.
+    void expect_failures(const std::vector<failure>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            set(c.x, v[0]);
+            set("12345/678", v[1]);
+            c.function(v[0], v[1]);
+            EXPECT_EQ(lib.err_code, c.error);
+            EXPECT_EQ(lib.work_words, lib.max_words);
+            lib.err_code = 0;
+            if (c.left[0] != '\0') {
+                EXPECT_EQ(text(v[1]), c.left);
+            }
+        }
+    }
+    // x^y through fpowf, with y in v[2].
+    std::function<void(bignum, bignum)> power(const char* y) {
+        return [this, y](bignum x, bignum z) {
+            set(y, v[2]);
+            fpowf(x, v[2], z);
+        };
+    }
+    std::function<void(bignum, bignum)> root(int n) {
+        return [this, n](bignum x, bignum w) { returned = froot(x, static_cast<std::int16_t>(n), w); };
+    }
+
+    bignum v[8]{};
+    int returned = -1;
+};
+
+TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
+    expect_failures({
+        {"flog(0)", flog, "0", ERR_LOG_NONPOSITIVE, "0"},
+        {"flog(-2)", flog, "-2", ERR_LOG_NONPOSITIVE, "-2"},
+        {"fexp(16384)", fexp, "16384", ERR_FLASH_OVERFLOW, "16384"},
+        {"fexp(-33001/2)", fexp, "-33001/2", ERR_FLASH_OVERFLOW, "16500"},
+        {"fexp(20001/2)", fexp, "20001/2", ERR_FLASH_OVERFLOW, ""},
+        {"fexp(200)", fexp, "200", ERR_FLASH_OVERFLOW, ""},
+        {"froot(-4, 2)", root(2), "-4", ERR_EVEN_ROOT, "-4"},
+        {"froot(-4/9, -4)", root(-4), "-4/9", ERR_EVEN_ROOT, "-4/9"},
+        {"froot(3, 0)", root(0), "3", ERR_ILLEGAL_ROOT, ""},
+        {"fpowf(-4, 1/2)", power("1/2"), "-4", ERR_EVEN_ROOT, "-4"},
+        {"fpowf(-2, 3/2)", power("3/2"), "-2", ERR_LOG_NONPOSITIVE, ""},
+        {"fpowf(2, 1000000)", power("1000000"), "2", ERR_FLASH_OVERFLOW, ""},
+        {"fasin(2)", fasin, "2", ERR_EVEN_ROOT, ""},
+        {"facos(-3/2)", facos, "-3/2", ERR_EVEN_ROOT, ""},
+        {"facosh(1/2)", facosh, "1/2", ERR_EVEN_ROOT, ""},
+        {"facosh(0)", facosh, "0", ERR_EVEN_ROOT, ""},
+        {"facosh(-2)", facosh, "-2", ERR_LOG_NONPOSITIVE, ""},
+        {"facosh(-1)", facosh, "-1", ERR_LOG_NONPOSITIVE, ""},
+        {"fatanh(1)", fatanh, "1", ERR_FLASH_OVERFLOW, ""},
+        {"fatanh(-1)", fatanh, "-1", ERR_LOG_NONPOSITIVE, ""},  // the logarithm of 0/2
+        {"fatanh(2)", fatanh, "2", ERR_LOG_NONPOSITIVE, ""},
+        {"ftanh(20000)", ftanh, "20000", ERR_FLASH_OVERFLOW, ""},
+        {"fsinh(-16384)", fsinh, "-16384", ERR_FLASH_OVERFLOW, ""},
+        {"fcosh(200)", fcosh, "200", ERR_FLASH_OVERFLOW, ""},
+    });
+}
+
+TEST_F(FlashFnFailure, EvenRootOfANegativeNumberReturnsInexact) {
+    set("-4", v[0]);
+    EXPECT_EQ(froot(v[0], 2, v[1]), 0);
+    EXPECT_EQ(lib.err_code, ERR_EVEN_ROOT);
+    // While an error is pending every routine returns at once; froot says 1.
+    set("9", v[0]);
+    EXPECT_EQ(froot(v[0], 2, v[1]), 1);
+    lib.err_code = 0;
+    EXPECT_EQ(text(v[1]), "-4");
+}
+
+TEST_F(FlashFnFailure, ValuesBeyondAFloatsRange) {
+    // 2^600 + 1 is too long to take the division by e and too large for the
+    // float that starts the Newton iteration.
+    start(48);
+    mpz_class big = 1;
+    big <<= 600;
+    const std::string huge = mpz_class(big + 1).get_str();
+    expect_failures({
+        {"flog(2^600 + 1)", flog, huge.c_str(), ERR_DOUBLE_TO_FLASH, ""},
+        {"froot(2^600 + 1, 3)", root(3), huge.c_str(), ERR_DOUBLE_TO_FLASH, ""},
+    });
+}
+
+TEST_F(FlashFnFailure, TheTraceNamesTheFunctionCalled) {
+    // Without error-continue mode the report names the failing routine and its callers.
+    set("1/2", v[0]);
+    const child_result result = run_in_child([&] {
+        lib.soft_errors = 0;
+        facosh(v[0], v[1]);
+    });
+    EXPECT_NE(result.output.find("KORVEX error from routine froot"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("called from facosh"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Even root of a negative number"), std::string::npos) << result.output;
+}
+
+}  // namespace
