@@ -35,7 +35,7 @@ constexpr int base_priority[] = {0, 1, 1, 2, 2, 3, 3, 2};
 constexpr const char* pi_text = "636254619847503442989626/202526135627569822173415";
 constexpr const char* ln2_text = "505741081295988878347013/729630149959545241557174";
 constexpr const char* ln10_text = "979037493951642967431763/425190581199586827388880";
-constexpr const char* tiny_text = "1/100000000000000000000000000000000000";
+constexpr const char* tiny_text = "1/1000000000000000000000000000000000000";
 
 int priority(int op) { return calc.bracket_depth * 4 + base_priority[op]; }
 

@@ -89,11 +89,14 @@ TEST(FraccalcFunctions, AgreeWithMpmath) {
         const mpf_class reference(line.substr(tab + 1), 256);
         const session s(keys);
         ASSERT_FALSE(s.has("ERROR")) << "keys " << keys;
-        const mpf_class error = abs(shown_value(s) - reference);
-        const mpf_class scale = abs(reference) > 1 ? mpf_class(abs(reference)) : mpf_class(1);
-        // The display shows 36 digits at most; the values hold about 45.
-        EXPECT_LT(error / scale, mpf_class("1e-30")) << "keys " << keys << " shows " << s.display() << ", reference "
-                                                     << line.substr(tab + 1);
+        // Every digit shown is right: the display, cut off after its last
+        // digit, is within one unit of that digit of the true value.
+        const std::string shown = s.display();
+        const auto point = shown.find('.');
+        mpf_class unit(1, 256);
+        for (auto d = point == std::string::npos ? 0 : shown.size() - point - 1; d > 0; --d) unit /= 10;
+        EXPECT_LT(abs(shown_value(s) - reference), unit)
+            << "keys " << keys << " shows " << shown << ", reference " << line.substr(tab + 1);
         ++checked;
     }
     EXPECT_GT(checked, 50);
