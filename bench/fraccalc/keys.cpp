@@ -32,7 +32,8 @@ constexpr setting_keys settings[] = {
 };
 
 // Values to apply each key to: typed fractions and long (rounded) results.
-constexpr const char* operands[] = {"3/7", ".5", "22/7", "2v", "1d7=", "p", "2vi", "3vd7=", "123456789/1000"};
+constexpr const char* operands[] = {"3/7",  ".5",  "22/7",  "2v", "1d7=", "p", "2vi", "3vd7=", "123456789/1000",
+                                    "1234567890123456789012345678901234567", "1/1234567890123456789012345678901234"};
 
 // One-operand keys, and two-operand keys with their right operand.
 constexpr const char* unary_keys[] = {"s", "k", "t", "S", "K", "T", "e", "l", "q", "v", "i", ";", "f"};
@@ -84,10 +85,10 @@ int main() {
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     std::printf("%zu keys timed (median of %d runs each, redraw included)\n\n", runs.size(), repeats);
-    std::printf("%10s  %-8s  %-16s  %s\n", "us", "settings", "keys before", "key");
+    std::printf("%10s  %-8s  %-40s  %s\n", "us", "settings", "keys before", "key");
     for (std::size_t i = 0; i < ranked.size() && i < 20; ++i) {
         const key_run& r = *ranked[i].second;
-        std::printf("%10.1f  %-8s  %-16s  %c\n", ranked[i].first, r.setting.c_str(), r.before.c_str(), r.key);
+        std::printf("%10.1f  %-8s  %-40s  %c\n", ranked[i].first, r.setting.c_str(), r.before.c_str(), r.key);
     }
     std::printf("\nslowest key: %.1f us\n", ranked.front().first);
 }
