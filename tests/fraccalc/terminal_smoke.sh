@@ -48,6 +48,7 @@ start() {
   local dir="$work/$name"
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<EOF
+ulimit -c 0
 stty -g >'$dir/before'
 '$program'
 echo \$? >'$dir/status.tmp'
@@ -92,6 +93,14 @@ if wait_for "$target" "Type 'H' for help"; then
   screen "$target" | grep -q '║ ┌───┐┌───┐' || fail wide "help at 80 columns hid the keypad"
   tmx capture-pane -e -p -t "$target" | sed -n 2p | grep -q '31m.*47m\|47m.*31m' ||
     fail wide "status line not red on light grey"
+  # A resize repaints the whole screen: scribble over it from outside first.
+  printf '\033[1;1HSCRIBBLE\033[3;10HSCRIBBLE' >"$(tmx display-message -p -t "$target" '#{pane_tty}')"
+  wait_for "$target" SCRIBBLE || fail wide "could not write to the terminal from outside"
+  tmx resize-window -t "$target" -x 79 -y 25
+  tmx resize-window -t "$target" -x 80 -y 25
+  sleep 0.3
+  screen "$target" | grep -q SCRIBBLE && fail wide "a resize did not repaint the screen"
+  wait_for "$target" '3/2║' || fail wide "the repainted screen lost the display"
   tmx send-keys -t "$target" Escape
   check_exit wide
 else
@@ -119,8 +128,8 @@ else
   fail narrow "the calculator did not start"
 fi
 
-# Ending signals give the terminal back too.
-for sig in TERM HUP INT; do
+# Ending signals, and a crash, give the terminal back too.
+for sig in TERM HUP INT SEGV; do
   start "signal$sig" 80
   target="signal$sig"
   if wait_for "$target" "Type 'H' for help"; then
