@@ -18,5 +18,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target bench_flashfn16 bench_flashfn32 -j2 >/dev/null
 for bits in 16 32; do
     echo "== ${bits}-bit build"
-    "$build/bin/bench_flashfn${bits}" --benchmark_min_time=0.05 "$@" | sed -n '/^call /,$p'
+    "$build/bin/bench_flashfn${bits}" --benchmark_min_time=0.05 "$@" | sed -n '/^call (CPU/,$p'
 done

@@ -37,8 +37,9 @@ struct function {
     const char* arguments[3];  // small integer, simple fraction, the long value below
 };
 
-// The long argument: a full-size result of an earlier key.
+// The long arguments: full-size results of earlier keys, sqrt(2)/2 and sqrt(2).
 const char* const long_value = "long";
+const char* const long_above_one = "long above 1";
 
 const function functions[] = {
     {"fexp", fexp, mpfr_exp, {"3", "7/3", long_value}},
@@ -54,15 +55,15 @@ const function functions[] = {
     {"fcosh", fcosh, mpfr_cosh, {"3", "7/3", long_value}},
     {"fatanh", fatanh, mpfr_atanh, {"1/3", "5/7", long_value}},
     {"fasinh", fasinh, mpfr_asinh, {"3", "7/3", long_value}},
-    {"facosh", facosh, mpfr_acosh, {"3", "7/3", long_value}},
+    {"facosh", facosh, mpfr_acosh, {"3", "7/3", long_above_one}},
 };
 
-// Sets x from "n/d" (small parts), or to the long value: sqrt(2)/2 at full size.
+// Sets x from "n/d" (small parts), or to one of the long values.
 void set_argument(const char* text, bignum x) {
-    if (text == long_value) {
+    if (text == long_value || text == long_above_one) {
         fconv(2, 1, x);
         froot(x, 2, x);
-        fpmul(x, 1, 2, x);
+        if (text == long_value) fpmul(x, 1, 2, x);
         return;
     }
     int n = 0, d = 1;
@@ -99,7 +100,7 @@ struct library {
 // Runs a korvex call and the MPFR call on the same argument.
 template <class K, class M>
 void register_pair(const std::string& name, const size_config& size, const char* argument, K korvex_call, M mpfr_call) {
-    const std::string label = name + "(" + (argument == long_value ? "long" : argument) + ") " + size.label;
+    const std::string label = name + "(" + argument + ") " + size.label;
     benchmark::RegisterBenchmark((label + "/korvex").c_str(), [=](benchmark::State& state) {
         library l(size);
         set_argument(argument, l.x);
@@ -184,12 +185,12 @@ public:
             const auto slash = name.rfind('/');
             const std::string key = name.substr(0, slash), peer = name.substr(slash + 1);
             if (!times_.count(key)) order_.push_back(key);
-            times_[key][peer] = run.GetAdjustedRealTime();
+            times_[key][peer] = run.GetAdjustedCPUTime();  // the machine is shared: CPU time, not wall time
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void print_table() const {
-        std::printf("\n%-32s %12s %12s %8s\n", "call", "korvex (us)", "mpfr (us)", "ratio");
+        std::printf("\n%-32s %12s %12s %8s\n", "call (CPU time)", "korvex (us)", "mpfr (us)", "ratio");
         for (const std::string& key : order_) {
             const auto& t = times_.at(key);
             if (!t.count("korvex") || !t.count("mpfr")) continue;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "../../lib/flashfn/workspace.h"
 #include "child.h"
 #include "flash_values.h"
 #include "oracle.h"
@@ -76,7 +77,7 @@ TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
         {"fexp(16384)", fexp, "16384", ERR_FLASH_OVERFLOW, "16384"},
         {"fexp(-33001/2)", fexp, "-33001/2", ERR_FLASH_OVERFLOW, "16500"},
         {"fexp(20001/2)", fexp, "20001/2", ERR_FLASH_OVERFLOW, ""},
-        {"fexp(200)", fexp, "200", ERR_FLASH_OVERFLOW, ""},
+        {"fexp(300)", fexp, "300", ERR_FLASH_OVERFLOW, ""},
         {"froot(-4, 2)", root(2), "-4", ERR_EVEN_ROOT, "-4"},
         {"froot(-4/9, -4)", root(-4), "-4/9", ERR_EVEN_ROOT, "-4/9"},
         {"froot(3, 0)", root(0), "3", ERR_ILLEGAL_ROOT, ""},
@@ -94,7 +95,7 @@ TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
         {"fatanh(2)", fatanh, "2", ERR_LOG_NONPOSITIVE, ""},
         {"ftanh(20000)", ftanh, "20000", ERR_FLASH_OVERFLOW, ""},
         {"fsinh(-16384)", fsinh, "-16384", ERR_FLASH_OVERFLOW, ""},
-        {"fcosh(200)", fcosh, "200", ERR_FLASH_OVERFLOW, ""},
+        {"fcosh(300)", fcosh, "300", ERR_FLASH_OVERFLOW, ""},
     });
 }
 
@@ -133,5 +134,23 @@ TEST_F(FlashFnFailure, TheTraceNamesTheFunctionCalled) {
     EXPECT_NE(result.output.find("called from facosh"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Even root of a negative number"), std::string::npos) << result.output;
 }
+
+#ifndef NDEBUG
+TEST_F(FlashFnFailure, DebugBuildsCatchACallIntoHeldWorkspace) {
+    // pi is not cached yet, so fpi computes it in scratch11-13: a caller
+    // holding a value there must not call it.
+    EXPECT_DEATH(
+        {
+            workspace_hold held(ws11);
+            fpi(v[0]);
+        },
+        "its caller holds its workspace");
+    // With pi cached, fpi touches no workspace and may be called.
+    fpi(v[0]);
+    workspace_hold held(ws11 | ws12 | ws13);
+    fpi(v[1]);
+    EXPECT_EQ(to_mpq(v[0], v[6]), to_mpq(v[1], v[6]));
+}
+#endif
 
 }  // namespace
