@@ -72,7 +72,7 @@ std::int16_t lehmer_step() {
         q = ua / vk;
         if (q != ub / vd) return -3;
     }
-    if (q >= cofactor_bound || too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
+    if (too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
     const auto step = [q](cofactor& older, cofactor& newer) {
         const cofactor next = static_cast<cofactor>(older - static_cast<std::int64_t>(q) * newer);
         older = newer;
