@@ -17,6 +17,7 @@ socket="fraccalc-smoke-$$"
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server >/dev/null 2>&1
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$work"
 }
 [ -n "${SMOKE_KEEP:-}" ] || trap cleanup EXIT
