@@ -1,0 +1,262 @@
+// The terminal screen. Drawing goes into a copy of the cell grid and into an
+// output buffer written out before each key read, so that a suspension or a
+// resize can repaint everything from the copy. The terminal's own settings are
+// kept aside and put back, together with the user's screen, on every way out.
+#include "terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace fraccalc {
+
+namespace {
+
+// Alternate screen on, line wrap off; and back: plain colours, wrap on,
+// cursor shown, the user's screen.
+constexpr char take_sequence[] = "\x1b[?1049h\x1b[?7l";
+constexpr char give_sequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// State the signal handlers share with the device; only async-signal-safe
+// calls touch it there.
+termios saved_settings;
+termios raw_settings;
+volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t resumed = 0;
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void write_all(const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void take_terminal() {
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_settings);
+    write_all(take_sequence, sizeof take_sequence - 1);
+    taken = 1;
+}
+
+void give_terminal_back() {
+    if (!taken) return;
+    taken = 0;
+    write_all(give_sequence, sizeof give_sequence - 1);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_settings);
+}
+
+void set_handler(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a blocked read wakes up to repaint
+    ::sigaction(sig, &action, nullptr);
+}
+
+// Gives the terminal back, then lets the signal do what it would have done:
+// it is blocked while this runs and arrives again as soon as this returns.
+void on_ending_signal(int sig) {
+    const int saved_errno = errno;
+    give_terminal_back();
+    set_handler(sig, SIG_DFL);
+    ::raise(sig);
+    errno = saved_errno;
+}
+
+void on_suspend(int) {
+    const int saved_errno = errno;
+    give_terminal_back();
+    set_handler(SIGTSTP, SIG_DFL);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);  // stops here until fg
+    ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    set_handler(SIGTSTP, on_suspend);
+    take_terminal();
+    resumed = 1;
+    errno = saved_errno;
+}
+
+void on_resize(int) { resized = 1; }
+
+// Signals that only ask for a repaint are let in while the device waits for
+// input, so that none is missed between the check and the wait.
+sigset_t waiting_mask;
+
+constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+bool query_terminal_size(terminal_size& size) {
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return false;
+    size = terminal_size{ws.ws_col, ws.ws_row};
+    return true;
+}
+
+terminal_device::terminal_device(terminal_size terminal)
+    : layout_columns(terminal.columns >= 80 ? 80 : 40), size(terminal), cells{} {
+    ::tcgetattr(STDIN_FILENO, &saved_settings);
+    raw_settings = saved_settings;
+    raw_settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK);
+    raw_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw_settings.c_cc[VMIN] = 1;
+    raw_settings.c_cc[VTIME] = 0;
+
+    std::atexit(give_terminal_back);
+    for (int sig : ending_signals) set_handler(sig, on_ending_signal);
+    for (int sig : fatal_signals) set_handler(sig, on_ending_signal);
+    set_handler(SIGTSTP, on_suspend);
+    set_handler(SIGWINCH, on_resize);
+    sigset_t repaint_signals;
+    sigemptyset(&repaint_signals);
+    sigaddset(&repaint_signals, SIGTSTP);
+    sigaddset(&repaint_signals, SIGWINCH);
+    ::sigprocmask(SIG_BLOCK, &repaint_signals, &waiting_mask);
+    sigdelset(&waiting_mask, SIGTSTP);
+    sigdelset(&waiting_mask, SIGWINCH);
+    take_terminal();
+}
+
+terminal_device::~terminal_device() { restore(); }
+
+void terminal_device::clear() {
+    for (auto& row : cells)
+        for (auto& c : row) c = shown_cell{' ', attr_blank};
+    repaint();
+}
+
+void terminal_device::put(std::uint8_t attr, int col, int row, std::uint8_t ch) {
+    if (col < 1 || col > max_columns || row < 1 || row > screen_rows) return;
+    cells[row - 1][col - 1] = shown_cell{ch, attr};
+    if (col <= size.columns && row <= size.rows) emit_cell(col, row);
+}
+
+void terminal_device::move_cursor(int col, int row) {
+    cursor_col = col;
+    cursor_row = row;
+}
+
+void terminal_device::emit_cell(int col, int row) {
+    if (col != out_col || row != out_row) {
+        out += "\x1b[";
+        append_number(out, row);
+        out += ';';
+        append_number(out, col);
+        out += 'H';
+    }
+    const shown_cell& c = cells[row - 1][col - 1];
+    if (c.attr != out_attr) {
+        const int fg = c.attr & 0x0F;
+        out += (c.attr & 0x80) != 0 ? "\x1b[0;5;" : "\x1b[0;";
+        append_number(out, fg < 8 ? 30 + pc_to_ansi[fg] : 90 + pc_to_ansi[fg - 8]);
+        out += ';';
+        append_number(out, 40 + pc_to_ansi[(c.attr >> 4) & 7]);
+        out += 'm';
+        out_attr = c.attr;
+    }
+    out += cp437_utf8(c.ch);
+    // At the right edge the cursor stays put (wrapping is off).
+    out_col = col < size.columns ? col + 1 : 0;
+    out_row = row;
+}
+
+// Clears the terminal to blanks in attribute 0x07 and draws every other cell
+// that fits on it.
+void terminal_device::repaint() {
+    out += "\x1b[0;37;40m\x1b[2J";
+    out_attr = attr_blank;
+    out_col = out_row = 0;
+    for (int row = 1; row <= screen_rows && row <= size.rows; ++row)
+        for (int col = 1; col <= max_columns && col <= size.columns; ++col) {
+            const shown_cell& c = cells[row - 1][col - 1];
+            if (c.ch != 0 && !(c.ch == ' ' && c.attr == attr_blank)) emit_cell(col, row);
+        }
+}
+
+void terminal_device::flush() {
+    if (cursor_col != out_col || cursor_row != out_row) {
+        out += "\x1b[";
+        append_number(out, cursor_row);
+        out += ';';
+        append_number(out, cursor_col);
+        out += 'H';
+        out_col = cursor_col;
+        out_row = cursor_row;
+    }
+    // A signal that ends the program writes to the terminal too: keep it from
+    // landing inside an escape sequence.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int sig : ending_signals) sigaddset(&ending, sig);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    if (taken) write_all(out.data(), out.size());
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    out.clear();
+}
+
+void terminal_device::handle_events() {
+    if (resized) {
+        resized = 0;
+        query_terminal_size(size);
+        repaint();
+    }
+    if (resumed) {
+        resumed = 0;
+        repaint();
+    }
+}
+
+int terminal_device::next_byte(int wait_ms) {
+    for (;;) {
+        handle_events();
+        flush();
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        timespec timeout{wait_ms / 1000, (wait_ms % 1000) * 1000000L};
+        const int ready = ::ppoll(&input, 1, wait_ms < 0 ? nullptr : &timeout, &waiting_mask);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) return -1;
+        unsigned char b = 0;
+        const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &b, 1) : -1;
+        if (n == 1) return b;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // The keyboard is gone (end of input or a dead terminal): stop; the
+        // exit handler gives the terminal back.
+        std::exit(1);
+    }
+}
+
+void terminal_device::bell() { out += '\a'; }
+
+void terminal_device::restore() {
+    if (!taken) return;
+    flush();
+    give_terminal_back();
+    for (int sig : ending_signals) set_handler(sig, SIG_DFL);
+    for (int sig : fatal_signals) set_handler(sig, SIG_DFL);
+    set_handler(SIGTSTP, SIG_DFL);
+    set_handler(SIGWINCH, SIG_DFL);
+    sigset_t repaint_signals;
+    sigemptyset(&repaint_signals);
+    sigaddset(&repaint_signals, SIGTSTP);
+    sigaddset(&repaint_signals, SIGWINCH);
+    ::sigprocmask(SIG_UNBLOCK, &repaint_signals, nullptr);
+}
+
+}  // namespace fraccalc
