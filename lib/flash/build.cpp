@@ -165,11 +165,15 @@ void build(bignum p, generator g) {
         const int f = c.length();
         if (f > limit) break;
         if (near) {
-            if (end_game) {
+            if (end_game && lib.work_words != lib.max_words) {
                 // Ask once more, only to learn whether the expansion ends here.
                 q = g(p, i);
                 break;
             }
+            // At full precision the end game goes on singly until a convergent
+            // passes the limit: the bound on the last batch can stop it several
+            // convergents short when numerator and denominator gain words
+            // together, and the result must be the last convergent that fits.
             end_game = true;
             q = g(p, i);
             continue;

@@ -162,6 +162,46 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
     }
 }
 
+// Expansions with long runs of large quotients grow the convergents by nearly
+// a word a step, so the bound on a batch near the limit leaves several
+// convergents to take singly; at full precision every one that fits is taken.
+TEST_P(Rounding, LargeQuotientsNearTheLimit) {
+    bignum z = v[0];
+    const unsigned long largest = word_size_bits == 16 ? 1UL << 15 : 1UL << 30;
+    for (int trial = 0; trial < 200; ++trial) {
+        // Numerator and denominator from the continued fraction [q0; q1, ...].
+        mpz_class num = 1, den = 0;
+        const int length = 2 + static_cast<int>(random_below(rng, static_cast<unsigned long>(4 * lib.max_words)));
+        for (int k = 0; k < length && word_count(num) < 2 * lib.max_words - 1; ++k) {
+            const unsigned long q = 1 + random_below(rng, random_below(rng, 4) == 0 ? 8 : largest);
+            const mpz_class older = den;
+            den = num;
+            num = q * num + older;
+        }
+        SCOPED_TRACE(testing::Message() << "round(" << num << ", " << den << ")");
+        from_mpz(num, lib.scratch5);
+        from_mpz(den, lib.scratch6);
+        lib.last_exact = 1;
+        round(lib.scratch5, lib.scratch6, z);
+        ASSERT_TRUE(rounded(z, num, den, mpq_class(0)));
+    }
+}
+
+// A square whose expansion the end game once cut a convergent short (16-bit
+// words, 16 of them).
+TEST(RoundingByHand, SquareTakesTheLastConvergentThatFits) {
+    start_library({-32, 0, "full"});
+    lib.soft_errors = 1;
+    lib.text_base = 16;
+    bignum x = korvar(0);
+    cinstr(x, "-33333333333333333333/33333333333333333333333333326635");
+    const mpq_class exact = to_mpq(x) * to_mpq(x);
+    fmul(x, x, x);
+    ASSERT_EQ(lib.err_code, 0);
+    EXPECT_TRUE(holds(x, *round_rational(exact, lib.max_words).value));
+    std::free(x);
+}
+
 TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
     if (lib.max_words < 4) GTEST_SKIP() << "no lower precision to try";
     bignum z = v[0];
