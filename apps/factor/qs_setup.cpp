@@ -139,6 +139,12 @@ void qs_init_tables(std::int32_t m) {
     if (r8 == 5) qs.fb_logp[1] += 1;
     if (r8 == 1) qs.fb_logp[1] += 2;
 
+    qs.pattern_primes = 0;
+    qs.pattern_period = 1;
+    while (qs.pattern_primes < qs.nfb &&
+           qs.pattern_period * qs.fb_primes[qs.pattern_primes + 1] <= qs_pattern_limit)
+        qs.pattern_period *= qs.fb_primes[++qs.pattern_primes];
+
     // Values up to about the square of the largest prime above the smooth
     // part reach the threshold; the sieve bytes are biased so the threshold
     // is the top bit, hence the clamp to 0..127.

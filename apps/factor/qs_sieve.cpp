@@ -2,6 +2,7 @@
 // factor-base prime, and the byte sieve over one block with its threshold scan.
 #include "qs_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <cassert>
@@ -77,11 +78,46 @@ void make_roots(std::int32_t low) {
     }
 }
 
+// Adds logp at j, j + p, ... below end, and at the second root's positions
+// too when the roots differ.
+void add_hits(std::uint8_t* buf, std::uint32_t end, std::uint32_t p, std::uint8_t logp, std::uint32_t j1,
+              std::uint32_t j2) {
+    for (std::uint32_t j = j1; j < end; j += p) buf[j] += logp;
+    if (j2 != j1)
+        for (std::uint32_t j = j2; j < end; j += p) buf[j] += logp;
+}
+
+// Fills buf[period .. length) with copies of buf[0 .. period).
+void repeat(std::uint8_t* buf, std::uint32_t period, std::uint32_t length) {
+    for (std::uint32_t have = period; have < length; have *= 2)
+        std::memcpy(buf + have, buf, std::min(have, length - have));
+}
+
+// The sieve bytes of the pattern primes repeat with their product as period.
+// Built a prime at a time: the period so far is repeated p times and p's
+// positions (from x = low) added; then the whole is repeated far enough
+// that a block can be copied from any phase. The bytes start biased as the
+// block does.
+void make_pattern() {
+    std::uint8_t* pat = qs.pattern.data();
+    pat[0] = static_cast<std::uint8_t>((128 - qs.threshold) & 0xFF);
+    std::uint32_t period = 1;
+    for (int c = 1; c <= qs.pattern_primes; ++c) {
+        const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
+        repeat(pat, period, period * p);
+        period *= p;
+        add_hits(pat, period, p, qs.fb_logp[c], qs.next1[c], qs.next2[c]);
+    }
+    repeat(pat, period, period + qs_block - 1);
+    qs.pattern_phase = 0;
+}
+
 }  // namespace
 
 void qs_new_polynomial(std::int32_t low) {
     make_coefficients(next_d(qs.d_word));
     make_roots(low);
+    make_pattern();
 }
 
 void qs_start_polynomials(std::int32_t m) {
@@ -102,9 +138,11 @@ void qs_start_polynomials(std::int32_t m) {
 void qs_sieve_block() {
     // The bytes start at 128 - threshold, so a position reaches the threshold
     // exactly when its top bit is set: the scan tests eight bytes at a time.
+    // The copy of the pattern brings that start and the smallest primes.
     std::uint8_t* buf = qs.sieve_buf.data();
-    std::memset(buf, (128 - qs.threshold) & 0xFF, qs_block);
-    for (int c = 1; c <= qs.nfb; ++c) {
+    std::memcpy(buf, qs.pattern.data() + qs.pattern_phase, qs_block);
+    qs.pattern_phase = (qs.pattern_phase + qs_block) % qs.pattern_period;
+    for (int c = qs.pattern_primes + 1; c <= qs.nfb; ++c) {
         const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
         const std::uint8_t logp = qs.fb_logp[c];
         std::uint32_t j1 = qs.next1[c], j2 = qs.next2[c];

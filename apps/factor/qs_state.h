@@ -14,6 +14,7 @@ inline constexpr int qs_row_words = 16;            // 16 parity bits a word
 inline constexpr int qs_max_partials = 80;
 inline constexpr int qs_hash_slots = 161;
 inline constexpr int qs_block = 10000;             // sieve positions a block
+inline constexpr int qs_pattern_limit = 30030;      // longest period of the small-prime pattern
 
 using qs_row = std::array<std::uint16_t, qs_row_words>;
 
@@ -39,6 +40,13 @@ struct qs_state {
     std::array<std::uint32_t, qs_columns> next1, next2;
     alignas(8) std::array<std::uint8_t, qs_block> sieve_buf;
     int threshold;
+
+    // The smallest primes, fb_primes[1 .. pattern_primes], are sieved once a
+    // polynomial into a pattern of period pattern_period (their product),
+    // long enough to start every block from a copy of it: pattern_phase is
+    // where the coming block starts.
+    std::array<std::uint8_t, qs_pattern_limit + qs_block> pattern;
+    int pattern_primes, pattern_period, pattern_phase;
 
     // The relation being processed and the stored ones.
     std::array<std::int16_t, qs_columns> rel_exp;
