@@ -112,6 +112,39 @@ void make_pattern() {
     qs.pattern_phase = 0;
 }
 
+// Adds logp at the positions of both roots of p in the block, and moves the
+// roots on to their first positions in the next block. The two roots are
+// walked as one, the second a fixed gap after the first, two steps of p a
+// turn.
+void sieve_prime(std::uint8_t* buf, std::size_t p, std::uint8_t logp, std::uint32_t& next1, std::uint32_t& next2) {
+    std::size_t j = std::min(next1, next2);
+    const std::size_t gap = std::max(next1, next2) - j;
+    if (gap == 0) {
+        for (; j < qs_block; j += p) buf[j] += logp;
+        next1 = next2 = static_cast<std::uint32_t>(j - qs_block);
+        return;
+    }
+    std::uint8_t* second = buf + gap;
+    const std::size_t stop = qs_block - gap;  // j < stop: both positions in the block
+    for (; j + p < stop; j += 2 * p) {
+        buf[j] += logp;
+        second[j] += logp;
+        buf[j + p] += logp;
+        second[j + p] += logp;
+    }
+    if (j < stop) {
+        buf[j] += logp;
+        second[j] += logp;
+        j += p;
+    }
+    next2 = static_cast<std::uint32_t>(j + gap - qs_block);
+    if (j < qs_block) {
+        buf[j] += logp;
+        j += p;
+    }
+    next1 = static_cast<std::uint32_t>(j - qs_block);
+}
+
 }  // namespace
 
 void qs_new_polynomial(std::int32_t low) {
@@ -142,27 +175,8 @@ void qs_sieve_block() {
     std::uint8_t* buf = qs.sieve_buf.data();
     std::memcpy(buf, qs.pattern.data() + qs.pattern_phase, qs_block);
     qs.pattern_phase = (qs.pattern_phase + qs_block) % qs.pattern_period;
-    for (int c = qs.pattern_primes + 1; c <= qs.nfb; ++c) {
-        const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
-        const std::uint8_t logp = qs.fb_logp[c];
-        std::uint32_t j1 = qs.next1[c], j2 = qs.next2[c];
-        if (j1 == j2) {
-            for (; j1 < qs_block; j1 += p) buf[j1] += logp;
-            j2 = j1;
-        } else {
-            if (j1 > j2) std::swap(j1, j2);
-            for (; j2 < qs_block; j1 += p, j2 += p) {
-                buf[j1] += logp;
-                buf[j2] += logp;
-            }
-            if (j1 < qs_block) {
-                buf[j1] += logp;
-                j1 += p;
-            }
-        }
-        qs.next1[c] = j1 - qs_block;
-        qs.next2[c] = j2 - qs_block;
-    }
+    for (int c = qs.pattern_primes + 1; c <= qs.nfb; ++c)
+        sieve_prime(buf, static_cast<std::uint16_t>(qs.fb_primes[c]), qs.fb_logp[c], qs.next1[c], qs.next2[c]);
 }
 
 int qs_next_candidate(int from) {
