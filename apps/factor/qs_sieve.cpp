@@ -179,18 +179,31 @@ void qs_sieve_block() {
         sieve_prime(buf, static_cast<std::uint16_t>(qs.fb_primes[c]), qs.fb_logp[c], qs.next1[c], qs.next2[c]);
 }
 
+namespace {
+
+std::uint64_t load_word(const std::uint8_t* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+}  // namespace
+
 int qs_next_candidate(int from) {
+    // Byte by byte up to a word boundary, then a chunk of four words at a
+    // time while nothing is set in it, then word by word to the position.
     const std::uint8_t* buf = qs.sieve_buf.data();
     constexpr std::uint64_t top_bits = 0x8080808080808080ull;
+    constexpr int chunk = 32;
     int j = from;
-    while (j % 8 != 0 && j < qs_block) {
+    for (; j % 8 != 0 && j < qs_block; ++j)
         if (buf[j] & 0x80) return j;
-        ++j;
+    for (; j + chunk <= qs_block; j += chunk) {
+        const std::uint8_t* at = buf + j;
+        if (((load_word(at) | load_word(at + 8) | load_word(at + 16) | load_word(at + 24)) & top_bits) != 0) break;
     }
     for (; j < qs_block; j += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, buf + j, sizeof w);
-        if ((w & top_bits) == 0) continue;
+        if ((load_word(buf + j) & top_bits) == 0) continue;
         for (int i = 0; i < 8; ++i)
             if (buf[j + i] & 0x80) return j + i;
     }
