@@ -23,18 +23,15 @@ bool has_tiny_factor(std::uint32_t d) {
 // quadratic residue. Cheap tests first: divisibility by tiny primes, then the
 // Euler test (one word power); only the survivors meet the primality test.
 std::uint32_t next_d(std::uint32_t d) {
-    const std::int16_t rounds = lib.prime_rounds;
-    lib.prime_rounds = 1;
     for (;;) {
         d += 4;
         assert(d < 0x80000000u);
         if (has_tiny_factor(d)) continue;
         const mpword r = qs_word_mod(qs.kn, d);
         if (wordpowmod(r, (d - 1) / 2, d) != 1) continue;
-        longset(static_cast<std::int32_t>(d), qs.d);
-        if (isprime(qs.d)) break;
+        if (qs_passes_one_round(d)) break;
     }
-    lib.prime_rounds = rounds;
+    longset(static_cast<std::int32_t>(d), qs.d);
     return d;
 }
 
@@ -146,6 +143,26 @@ void sieve_prime(std::uint8_t* buf, std::size_t p, std::uint8_t logp, std::uint3
 }
 
 }  // namespace
+
+bool qs_passes_one_round(std::uint32_t d) {
+    if (d <= 1) return false;
+    if (lib.small_primes == nullptr) gprime(1000);
+    for (const std::int16_t* t = lib.small_primes; *t != 0; ++t) {
+        const auto p = static_cast<std::uint32_t>(*t);
+        if (d % p == 0) return d == p;
+        if (d / p <= p) return true;
+    }
+    std::uint32_t q = d - 1;
+    int s = 0;
+    for (; q % 2 == 0; q /= 2) ++s;
+    mpword y = wordpowmod(static_cast<mpword>(lib.small_primes[1]), q, d);
+    if (y == 1) return true;
+    for (int i = 0;; ++i) {
+        if (y == d - 1) return true;
+        if ((i > 0 && y == 1) || i + 1 == s) return false;
+        y = wordmulmod(y, y, d);
+    }
+}
 
 void qs_new_polynomial(std::int32_t low) {
     make_coefficients(next_d(qs.d_word));

@@ -66,6 +66,11 @@ extern qs_state qs;
 // x mod m for a non-negative number x, read word by word.
 korvex::mpword qs_word_mod(korvex::bignum x, korvex::mpword m);
 
+// What isprime decides for d with one round (prime_rounds = 1), found in
+// words: trial division by the small-prime table (d is prime when it is a
+// table prime, or below p (p + 1) for the table prime p reached), then a
+// strong probable-prime round to the base small_primes[1].
+bool qs_passes_one_round(std::uint32_t d);
 // Sets the D from which the polynomial search starts, for a sieve interval of
 // -m .. m-1.
 void qs_start_polynomials(std::int32_t m);

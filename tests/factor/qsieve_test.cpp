@@ -116,4 +116,27 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
     EXPECT_TRUE(g != 1 && g != nn) << "Y = " << y << ", Z = " << z;
 }
 
+// The choice of the polynomial primes D rests on the one-round primality
+// test; the word version must decide every one-word number exactly as the
+// library's test does, its false "prime" answers included.
+TEST(SievePolynomialPrimes, WordTestDecidesAsIsprimeWithOneRound) {
+    start_library({-32, 0, "factor"});
+    lib.prime_rounds = 1;
+    bignum x = korvar(0);
+    auto expect_same = [&](std::uint32_t d) {
+        longset(static_cast<std::int32_t>(d), x);
+        const bool library = isprime(x) != 0;
+        EXPECT_EQ(qs_passes_one_round(d), library) << d;
+    };
+    // Small numbers, table primes and their neighbours, squares and products
+    // of primes just past the table, and strong pseudoprimes to the base 3
+    // without a factor in the table (1063 * 3187, 1459 * 2917, 1303 * 5209).
+    for (std::uint32_t d : {0u, 1u, 2u, 3u, 4u, 9u, 25u, 997u, 999u, 1001u, 994009u, 995009u, 1005973u, 1018081u,
+                            1018091u, 3387781u, 4255903u, 6787327u, 2147483647u, 2147483643u, 2147483629u})
+        expect_same(d);
+    for (std::uint32_t d = 1000003; d < 1008003; d += 4) expect_same(d);
+    for (std::uint32_t d = 2147483647u - 4000; d < 2147483647u; d += 4) expect_same(d);
+    EXPECT_EQ(lib.err_code, 0);
+}
+
 }  // namespace
