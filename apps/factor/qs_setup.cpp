@@ -133,6 +133,7 @@ void qs_init_tables(std::int32_t m) {
         const mpword r = qs_word_mod(qs.kn, p);
         qs.fb_sqrt[c] = p == 2 ? r : wordsqrtmod(r, p);
         qs.fb_logp[c] = static_cast<std::uint8_t>(floor_log2(p));
+        qs.fb_m_mod[c] = static_cast<std::uint32_t>(m) % p;
     }
     // kN = 1 (mod 8) makes every value divisible by 8, kN = 5 by 4.
     const mpword r8 = qs_word_mod(qs.kn, 8);

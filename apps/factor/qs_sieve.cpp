@@ -55,23 +55,82 @@ void make_coefficients(std::uint32_t d) {
     xgcd(qs.d, qs.kn, qs.dinv, qs.dinv, qs.dinv);
 }
 
+// Arithmetic modulo an odd d < 2^31 in Montgomery form with R = 2^32: a
+// product costs three multiplications and no division.
+struct montgomery {
+    std::uint32_t d, neg_inv;  // neg_inv = -1/d mod 2^32
+
+    explicit montgomery(std::uint32_t modulus) : d(modulus) {
+        std::uint32_t inv = modulus;  // right to 3 bits; each step doubles them
+        for (int i = 0; i < 4; ++i) inv *= 2 - modulus * inv;
+        neg_inv = 0u - inv;
+    }
+    // a b / R mod d, for a < d and b < 2^32.
+    std::uint32_t mul(std::uint32_t a, std::uint32_t b) const {
+        const std::uint64_t t = std::uint64_t{a} * b;
+        const std::uint32_t m = static_cast<std::uint32_t>(t) * neg_inv;
+        const std::uint64_t r = (t + std::uint64_t{m} * d) >> 32;
+        return static_cast<std::uint32_t>(r >= d ? r - d : r);
+    }
+};
+
+// 1/d mod 2^64 for odd d: multiplying by it divides exactly by d.
+std::uint64_t exact_divisor(std::uint64_t d) {
+    std::uint64_t inv = d;
+    for (int i = 0; i < 5; ++i) inv *= 2 - d * inv;
+    return inv;
+}
+
+// 1/D mod p for every factor-base prime p other than D itself (left 0), from
+// a single inverse modulo D: the inverses u of the primes modulo D come out
+// of their running products (Montgomery's batch inversion), and then
+// p u - 1 = D v gives 1/D = -v (mod p).
+void inverses_of_d(std::uint32_t d, std::array<std::uint32_t, qs_columns>& dinv) {
+    const montgomery mont(d);
+    // The running products, each step one factor of 1/R further: a prime
+    // equal to D takes part as 1.
+    std::array<std::uint32_t, qs_columns> product;
+    auto factor = [&](int c) {
+        const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
+        return p == d ? 1u : p;
+    };
+    product[1] = factor(1) % d;
+    for (int c = 2; c <= qs.nfb; ++c) product[c] = mont.mul(product[c - 1], factor(c));
+    // inv = R^(c-1) / (p_1 ... p_c) on entry to step c; stepping down strips p_c.
+    std::uint32_t inv = wordinvmod(product[qs.nfb], d);
+    const std::uint64_t exact = exact_divisor(d);
+    for (int c = qs.nfb; c >= 1; --c) {
+        const std::uint32_t u = c > 1 ? mont.mul(inv, product[c - 1]) : inv;
+        if (c > 1) inv = mont.mul(inv, factor(c));
+        const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
+        if (p == d) {
+            dinv[c] = 0;
+            continue;
+        }
+        const std::uint64_t v = (std::uint64_t{p} * u - 1) * exact;  // exact quotient, below p
+        dinv[c] = p - static_cast<std::uint32_t>(v);
+    }
+}
+
 // Roots x = (+-sqrt(kN) - B) / A of the polynomial modulo each prime, and the
-// first sieve positions in the lowest block, at x = -M.
-void make_roots(std::int32_t low) {
+// first sieve positions in the lowest block, at x = -M. A prime that divides
+// A (D itself) gets both roots 0.
+void make_roots() {
+    std::array<std::uint32_t, qs_columns> dinv;
+    inverses_of_d(qs.d_word, dinv);
     for (int c = 1; c <= qs.nfb; ++c) {
         const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
-        const std::uint32_t dp = qs.d_word % p;
-        const std::uint32_t ai = wordinvmod(dp * dp % p, p);
+        const std::uint32_t ai = dinv[c] * dinv[c] % p;
         const std::uint32_t b = static_cast<std::uint32_t>(qs.b_word % p);
         const std::uint32_t s = qs.fb_sqrt[c];
         const std::uint32_t r1 = (s + p - b) * ai % p;
         const std::uint32_t r2 = (2 * p - b - s) * ai % p;
         qs.fb_root1[c] = r1;
         qs.fb_root2[c] = r2;
-        // Position of the first x >= low with x = root (mod p).
-        const std::uint32_t lowmod = static_cast<std::uint32_t>(((low % static_cast<std::int32_t>(p)) + p) % p);
-        qs.next1[c] = (r1 + p - lowmod) % p;
-        qs.next2[c] = (r2 + p - lowmod) % p;
+        // x = -M + j is a root for j = root + M (mod p).
+        const std::uint32_t m = qs.fb_m_mod[c];
+        qs.next1[c] = r1 + m < p ? r1 + m : r1 + m - p;
+        qs.next2[c] = r2 + m < p ? r2 + m : r2 + m - p;
     }
 }
 
@@ -92,7 +151,7 @@ void repeat(std::uint8_t* buf, std::uint32_t period, std::uint32_t length) {
 
 // The sieve bytes of the pattern primes repeat with their product as period.
 // Built a prime at a time: the period so far is repeated p times and p's
-// positions (from x = low) added; then the whole is repeated far enough
+// positions (from x = -M) added; then the whole is repeated far enough
 // that a block can be copied from any phase. The bytes start biased as the
 // block does.
 void make_pattern() {
@@ -164,9 +223,9 @@ bool qs_passes_one_round(std::uint32_t d) {
     }
 }
 
-void qs_new_polynomial(std::int32_t low) {
+void qs_new_polynomial() {
     make_coefficients(next_d(qs.d_word));
-    make_roots(low);
+    make_roots();
     make_pattern();
 }
 

@@ -29,6 +29,7 @@ struct qs_state {
     std::array<std::int16_t, qs_columns> fb_primes;
     std::array<korvex::mpword, qs_columns> fb_sqrt, fb_root1, fb_root2;
     std::array<std::uint8_t, qs_columns> fb_logp;
+    std::array<std::uint32_t, qs_columns> fb_m_mod;  // M mod p: the sieve starts at x = -M
     int nfb;
     int multiplier;
 
@@ -75,8 +76,8 @@ bool qs_passes_one_round(std::uint32_t d);
 // -m .. m-1.
 void qs_start_polynomials(std::int32_t m);
 // Moves to the next polynomial and sets the sieve positions of its roots for
-// the block starting at x = low.
-void qs_new_polynomial(std::int32_t low);
+// the first block, at x = -M.
+void qs_new_polynomial();
 // Sieves the next block of qs_block positions.
 void qs_sieve_block();
 // First position at or after `from` whose sieve value reaches the threshold,

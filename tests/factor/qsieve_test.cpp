@@ -94,7 +94,7 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
         qs_init_tables(m);
         qs_start_polynomials(m);
         for (int poly = 0; poly < 20000 && !useful; ++poly) {
-            qs_new_polynomial(-m);
+            qs_new_polynomial();
             for (std::int32_t base = -m; base < m && !useful; base += qs_block) {
                 qs_sieve_block();
                 for (int j = qs_next_candidate(0); j < qs_block && !useful; j = qs_next_candidate(j + 1))
