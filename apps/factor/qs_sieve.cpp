@@ -3,6 +3,7 @@
 #include "qs_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include <cassert>
@@ -11,6 +12,36 @@
 using namespace korvex;
 
 namespace {
+
+// Arithmetic modulo an odd d < 2^31 in Montgomery form with R = 2^32: a
+// product costs three multiplications and no division.
+struct montgomery {
+    std::uint32_t d, neg_inv, r2;  // neg_inv = -1/d mod R, r2 = R^2 mod d
+
+    explicit montgomery(std::uint32_t modulus) : d(modulus) {
+        std::uint32_t inv = modulus;  // right to 3 bits; each step doubles them
+        for (int i = 0; i < 4; ++i) inv *= 2 - modulus * inv;
+        neg_inv = 0u - inv;
+        r2 = static_cast<std::uint32_t>((~std::uint64_t{0} % modulus + 1) % modulus);
+    }
+    // a b / R mod d, for a < d and b < 2^32.
+    std::uint32_t mul(std::uint32_t a, std::uint32_t b) const {
+        const std::uint64_t t = std::uint64_t{a} * b;
+        const std::uint32_t m = static_cast<std::uint32_t>(t) * neg_inv;
+        const std::uint64_t r = (t + std::uint64_t{m} * d) >> 32;
+        return static_cast<std::uint32_t>(r >= d ? r - d : r);
+    }
+    // a^e mod d for a < d, e > 0, in ordinary form.
+    std::uint32_t pow(std::uint32_t a, std::uint32_t e) const {
+        const std::uint32_t base = mul(a, r2);
+        std::uint32_t x = base;
+        for (int bit = std::bit_width(e) - 2; bit >= 0; --bit) {
+            x = mul(x, x);
+            if ((e >> bit) & 1) x = mul(x, base);
+        }
+        return mul(x, 1);
+    }
+};
 
 // Whether d has a prime factor below 30 (and is not that prime itself).
 bool has_tiny_factor(std::uint32_t d) {
@@ -27,8 +58,7 @@ std::uint32_t next_d(std::uint32_t d) {
         d += 4;
         assert(d < 0x80000000u);
         if (has_tiny_factor(d)) continue;
-        const mpword r = qs_word_mod(qs.kn, d);
-        if (wordpowmod(r, (d - 1) / 2, d) != 1) continue;
+        if (montgomery(d).pow(qs_word_mod(qs.kn, d), (d - 1) / 2) != 1) continue;
         if (qs_passes_one_round(d)) break;
     }
     longset(static_cast<std::int32_t>(d), qs.d);
@@ -38,7 +68,7 @@ std::uint32_t next_d(std::uint32_t d) {
 // B with B^2 = kN (mod D^2): the square root modulo D (D = 3 mod 4) lifted by
 // one Newton step. Leaves A = D^2, B and DINV = 1/D mod kN in their numbers.
 void make_coefficients(std::uint32_t d) {
-    const mpword root = wordpowmod(qs_word_mod(qs.kn, d), (d + 1) / 4, d);
+    const mpword root = montgomery(d).pow(qs_word_mod(qs.kn, d), (d + 1) / 4);
     longset(static_cast<std::int32_t>(root), qs.b);
     multiply(qs.b, qs.b, qs.t);
     subtract(qs.kn, qs.t, qs.t);
@@ -54,25 +84,6 @@ void make_coefficients(std::uint32_t d) {
     multiply(qs.d, qs.d, qs.a);
     xgcd(qs.d, qs.kn, qs.dinv, qs.dinv, qs.dinv);
 }
-
-// Arithmetic modulo an odd d < 2^31 in Montgomery form with R = 2^32: a
-// product costs three multiplications and no division.
-struct montgomery {
-    std::uint32_t d, neg_inv;  // neg_inv = -1/d mod 2^32
-
-    explicit montgomery(std::uint32_t modulus) : d(modulus) {
-        std::uint32_t inv = modulus;  // right to 3 bits; each step doubles them
-        for (int i = 0; i < 4; ++i) inv *= 2 - modulus * inv;
-        neg_inv = 0u - inv;
-    }
-    // a b / R mod d, for a < d and b < 2^32.
-    std::uint32_t mul(std::uint32_t a, std::uint32_t b) const {
-        const std::uint64_t t = std::uint64_t{a} * b;
-        const std::uint32_t m = static_cast<std::uint32_t>(t) * neg_inv;
-        const std::uint64_t r = (t + std::uint64_t{m} * d) >> 32;
-        return static_cast<std::uint32_t>(r >= d ? r - d : r);
-    }
-};
 
 // 1/d mod 2^64 for odd d: multiplying by it divides exactly by d.
 std::uint64_t exact_divisor(std::uint64_t d) {
@@ -214,12 +225,13 @@ bool qs_passes_one_round(std::uint32_t d) {
     std::uint32_t q = d - 1;
     int s = 0;
     for (; q % 2 == 0; q /= 2) ++s;
-    mpword y = wordpowmod(static_cast<mpword>(lib.small_primes[1]), q, d);
+    const montgomery mont(d);
+    std::uint32_t y = mont.pow(static_cast<std::uint32_t>(lib.small_primes[1]), q);
     if (y == 1) return true;
     for (int i = 0;; ++i) {
         if (y == d - 1) return true;
         if ((i > 0 && y == 1) || i + 1 == s) return false;
-        y = wordmulmod(y, y, d);
+        y = mont.pow(y, 2);
     }
 }
 
