@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "oracle.h"
 #include "qs_state.h"
@@ -115,6 +117,77 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
     const mpz_class g = gcd(y + z, nn);
     EXPECT_TRUE(g != 1 && g != nn) << "Y = " << y << ", Z = " << z;
 }
+
+// The sieve over a few polynomials of a 16-digit number (whose first
+// polynomial primes D are factor-base primes) and of the 44-digit one (two
+// blocks a side): every root is a root of the polynomial, every byte of every
+// block is its start plus the logarithms of the primes whose roots it meets,
+// and the scan stops exactly at the bytes that reach the threshold.
+class SieveBlocks : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SieveBlocks, HoldTheLogarithmsOfTheirRoots) {
+    start_library({-32, 0, "factor"});
+    const std::string n = GetParam();
+    target = korvar(0);
+    from_mpz(mpz_class(n), target);
+    std::int32_t m = 0;
+    {
+        quiet_output quiet;
+        qsalloc(static_cast<std::int16_t>(n.size()));
+        m = (50 * qs.nfb + qs_block - 1) / qs_block * qs_block;
+        qs_init_tables(m);
+        qs_start_polynomials(m);
+    }
+    const mpz_class kn = to_mpz(qs.kn);
+    int d_in_base = 0;
+    for (int poly = 0; poly < 6; ++poly) {
+        qs_new_polynomial();
+        const mpz_class a = to_mpz(qs.a), b = to_mpz(qs.b), d = to_mpz(qs.d);
+        ASSERT_EQ(a, d * d);
+        for (int c = 1; c <= qs.nfb; ++c) {
+            const long p = qs.fb_primes[c];
+            if (d == p) {
+                ++d_in_base;
+                EXPECT_EQ(qs.fb_root1[c] + qs.fb_root2[c], 0u) << p;
+                continue;
+            }
+            for (const auto r : {qs.fb_root1[c], qs.fb_root2[c]}) {
+                const mpz_class t = a * r + b;
+                EXPECT_EQ(mpz_class((t * t - kn) % p), 0) << "p = " << p << ", root " << r;
+            }
+        }
+        for (std::int32_t base = -m; base < m; base += qs_block) {
+            qs_sieve_block();
+            std::vector<std::uint8_t> want(qs_block, static_cast<std::uint8_t>(128 - qs.threshold));
+            for (int c = 1; c <= qs.nfb; ++c) {
+                const std::int64_t p = qs.fb_primes[c];
+                auto add_root = [&](std::int64_t r) {
+                    for (std::int64_t j = ((r - base) % p + p) % p; j < qs_block; j += p)
+                        want[static_cast<std::size_t>(j)] += qs.fb_logp[c];
+                };
+                add_root(qs.fb_root1[c]);
+                if (qs.fb_root2[c] != qs.fb_root1[c]) add_root(qs.fb_root2[c]);  // a double root counts once
+            }
+            const std::uint8_t* got = qs.sieve_buf.data();
+            int bad = 0;
+            for (int j = 0; j < qs_block; ++j) bad += got[j] != want[static_cast<std::size_t>(j)];
+            EXPECT_EQ(bad, 0) << "polynomial " << poly << ", block at " << base;
+            int from = 0;
+            for (int j = 0; j < qs_block; ++j) {
+                if (!(want[static_cast<std::size_t>(j)] & 0x80)) continue;
+                ASSERT_EQ(qs_next_candidate(from), j);
+                from = j + 1;
+            }
+            EXPECT_EQ(qs_next_candidate(from), qs_block);
+        }
+    }
+    if (n.size() < 20) {
+        EXPECT_GT(d_in_base, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, SieveBlocks,
+                         ::testing::Values("5084700523517077", "40411540722506465439055138350846893449169249"));
 
 // The choice of the polynomial primes D rests on the one-round primality
 // test; the word version must decide every one-word number exactly as the
