@@ -140,11 +140,17 @@ void qs_init_tables(std::int32_t m) {
     if (r8 == 5) qs.fb_logp[1] += 1;
     if (r8 == 1) qs.fb_logp[1] += 2;
 
-    qs.pattern_primes = 0;
-    qs.pattern_period = 1;
-    while (qs.pattern_primes < qs.nfb &&
-           qs.pattern_period * qs.fb_primes[qs.pattern_primes + 1] <= qs_pattern_limit)
-        qs.pattern_period *= qs.fb_primes[++qs.pattern_primes];
+    // Consecutive primes into each pattern while their product stays within
+    // the limit (a pattern may be left empty, with period 1).
+    int c = 1;
+    for (qs_pattern& pattern : qs.patterns) {
+        pattern.first = c;
+        pattern.period = 1;
+        for (; c <= qs.nfb && pattern.period * qs.fb_primes[c] <= qs_pattern_limit; ++c)
+            pattern.period *= qs.fb_primes[c];
+        pattern.last = c - 1;
+    }
+    qs.sieved_from = c;
 
     // Values up to about the square of the largest prime above the smooth
     // part reach the threshold; the sieve bytes are biased so the threshold

@@ -160,23 +160,22 @@ void repeat(std::uint8_t* buf, std::uint32_t period, std::uint32_t length) {
         std::memcpy(buf + have, buf, std::min(have, length - have));
 }
 
-// The sieve bytes of the pattern primes repeat with their product as period.
-// Built a prime at a time: the period so far is repeated p times and p's
-// positions (from x = -M) added; then the whole is repeated far enough
-// that a block can be copied from any phase. The bytes start biased as the
-// block does.
-void make_pattern() {
-    std::uint8_t* pat = qs.pattern.data();
-    pat[0] = static_cast<std::uint8_t>((128 - qs.threshold) & 0xFF);
+// Builds a pattern a prime at a time: the period so far is repeated p times
+// and p's positions (from x = -M) added; then the whole is repeated far
+// enough that a block can be taken from any phase. Its bytes start at
+// `start`.
+void make_pattern(qs_pattern& pattern, std::uint8_t start) {
+    std::uint8_t* bytes = pattern.bytes.data();
+    bytes[0] = start;
     std::uint32_t period = 1;
-    for (int c = 1; c <= qs.pattern_primes; ++c) {
+    for (int c = pattern.first; c <= pattern.last; ++c) {
         const std::uint32_t p = static_cast<std::uint16_t>(qs.fb_primes[c]);
-        repeat(pat, period, period * p);
+        repeat(bytes, period, period * p);
         period *= p;
-        add_hits(pat, period, p, qs.fb_logp[c], qs.next1[c], qs.next2[c]);
+        add_hits(bytes, period, p, qs.fb_logp[c], qs.next1[c], qs.next2[c]);
     }
-    repeat(pat, period, period + qs_block - 1);
-    qs.pattern_phase = 0;
+    repeat(bytes, period, period + qs_block - 1);
+    pattern.phase = 0;
 }
 
 // Adds logp at the positions of both roots of p in the block, and moves the
@@ -212,6 +211,12 @@ void sieve_prime(std::uint8_t* buf, std::size_t p, std::uint8_t logp, std::uint3
     next1 = static_cast<std::uint32_t>(j - qs_block);
 }
 
+// The start of a block: the sum of the three patterns at their phases.
+void sum_patterns(std::uint8_t* __restrict buf, const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                  const std::uint8_t* __restrict c) {
+    for (int j = 0; j < qs_block; ++j) buf[j] = static_cast<std::uint8_t>(a[j] + b[j] + c[j]);
+}
+
 }  // namespace
 
 bool qs_passes_one_round(std::uint32_t d) {
@@ -238,7 +243,12 @@ bool qs_passes_one_round(std::uint32_t d) {
 void qs_new_polynomial() {
     make_coefficients(next_d(qs.d_word));
     make_roots();
-    make_pattern();
+    // The bytes start at 128 - threshold, so a position reaches the threshold
+    // exactly when its top bit is set: the scan tests many bytes at a time.
+    // The first pattern brings that start.
+    make_pattern(qs.patterns[0], static_cast<std::uint8_t>((128 - qs.threshold) & 0xFF));
+    make_pattern(qs.patterns[1], 0);
+    make_pattern(qs.patterns[2], 0);
 }
 
 void qs_start_polynomials(std::int32_t m) {
@@ -257,14 +267,12 @@ void qs_start_polynomials(std::int32_t m) {
 }
 
 void qs_sieve_block() {
-    // The bytes start at 128 - threshold, so a position reaches the threshold
-    // exactly when its top bit is set: the scan tests eight bytes at a time.
-    // The copy of the pattern brings that start and the smallest primes.
     std::uint8_t* buf = qs.sieve_buf.data();
-    std::memcpy(buf, qs.pattern.data() + qs.pattern_phase, qs_block);
-    qs.pattern_phase = (qs.pattern_phase + qs_block) % qs.pattern_period;
-    for (int c = qs.pattern_primes + 1; c <= qs.nfb; ++c)
-        sieve_prime(buf, static_cast<std::uint16_t>(qs.fb_primes[c]), qs.fb_logp[c], qs.next1[c], qs.next2[c]);
+    auto& [a, b, c] = qs.patterns;
+    sum_patterns(buf, a.bytes.data() + a.phase, b.bytes.data() + b.phase, c.bytes.data() + c.phase);
+    for (qs_pattern& pattern : qs.patterns) pattern.phase = (pattern.phase + qs_block) % pattern.period;
+    for (int i = qs.sieved_from; i <= qs.nfb; ++i)
+        sieve_prime(buf, static_cast<std::uint16_t>(qs.fb_primes[i]), qs.fb_logp[i], qs.next1[i], qs.next2[i]);
 }
 
 namespace {

@@ -14,9 +14,18 @@ inline constexpr int qs_row_words = 16;            // 16 parity bits a word
 inline constexpr int qs_max_partials = 80;
 inline constexpr int qs_hash_slots = 161;
 inline constexpr int qs_block = 10000;             // sieve positions a block
-inline constexpr int qs_pattern_limit = 30030;      // longest period of the small-prime pattern
+inline constexpr int qs_pattern_limit = 30030;      // longest period of a small-prime pattern
 
 using qs_row = std::array<std::uint16_t, qs_row_words>;
+
+// The sieve bytes of a group of small primes, fb_primes[first .. last], repeat
+// with their product as period: they are sieved once a polynomial into such
+// a pattern, long enough that a block can be taken from it at any phase.
+struct qs_pattern {
+    std::array<std::uint8_t, qs_pattern_limit + qs_block> bytes;
+    int first, last, period;
+    int phase;  // where the coming block starts in it
+};
 
 struct qs_state {
     // Numbers: the number split, the multiple sieved, the polynomial, the
@@ -42,12 +51,11 @@ struct qs_state {
     alignas(8) std::array<std::uint8_t, qs_block> sieve_buf;
     int threshold;
 
-    // The smallest primes, fb_primes[1 .. pattern_primes], are sieved once a
-    // polynomial into a pattern of period pattern_period (their product),
-    // long enough to start every block from a copy of it: pattern_phase is
-    // where the coming block starts.
-    std::array<std::uint8_t, qs_pattern_limit + qs_block> pattern;
-    int pattern_primes, pattern_period, pattern_phase;
+    // The smallest primes in three patterns, which together start every
+    // block; the primes from fb_primes[sieved_from] on are sieved a block at
+    // a time.
+    std::array<qs_pattern, 3> patterns;
+    int sieved_from;
 
     // The relation being processed and the stored ones.
     std::array<std::int16_t, qs_columns> rel_exp;
