@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 
 #include <cassert>
 #include <cstring>
@@ -76,7 +75,6 @@ void make_coefficients(std::uint32_t d) {
     const mpword w = static_cast<mpword>(
         std::uint64_t{wordinvmod(static_cast<mpword>(2 * std::uint64_t{root} % d), d)} * qs_word_mod(qs.t, d) % d);
     qs.d_word = d;
-    qs.a_word = std::uint64_t{d} * d;
     qs.b_word = root + std::uint64_t{w} * d;
     longset(static_cast<std::int32_t>(w), qs.t);
     multiply(qs.t, qs.d, qs.t);
@@ -217,6 +215,12 @@ void sum_patterns(std::uint8_t* __restrict buf, const std::uint8_t* __restrict a
     for (int j = 0; j < qs_block; ++j) buf[j] = static_cast<std::uint8_t>(a[j] + b[j] + c[j]);
 }
 
+std::uint64_t load_word(const std::uint8_t* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
 }  // namespace
 
 bool qs_passes_one_round(std::uint32_t d) {
@@ -274,16 +278,6 @@ void qs_sieve_block() {
     for (int i = qs.sieved_from; i <= qs.nfb; ++i)
         sieve_prime(buf, static_cast<std::uint16_t>(qs.fb_primes[i]), qs.fb_logp[i], qs.next1[i], qs.next2[i]);
 }
-
-namespace {
-
-std::uint64_t load_word(const std::uint8_t* at) {
-    std::uint64_t w;
-    std::memcpy(&w, at, sizeof w);
-    return w;
-}
-
-}  // namespace
 
 int qs_next_candidate(int from) {
     // Byte by byte up to a word boundary, then a chunk of four words at a

@@ -42,11 +42,13 @@ struct qs_state {
     int nfb;
     int multiplier;
 
-    // Current polynomial in native form: D < 2^31, so A = D^2 and B < A fit 64 bits.
+    // Current polynomial in native form: D < 2^31, so B < A = D^2 fits 64 bits.
     std::uint32_t d_word;
-    std::uint64_t a_word, b_word;
+    std::uint64_t b_word;
 
-    // Next sieve position of each root in the coming block.
+    // Sieve position of each root: for the primes sieved a block at a time,
+    // the next one in the coming block; for the pattern primes, the first
+    // one from x = -M.
     std::array<std::uint32_t, qs_columns> next1, next2;
     alignas(8) std::array<std::uint8_t, qs_block> sieve_buf;
     int threshold;
