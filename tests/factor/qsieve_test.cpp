@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,7 @@ TEST(SievePolynomialPrimes, WordTestDecidesAsIsprimeWithOneRound) {
     for (std::uint32_t d = 1000003; d < 1008003; d += 4) expect_same(d);
     for (std::uint32_t d = 2147483647u - 4000; d < 2147483647u; d += 4) expect_same(d);
     EXPECT_EQ(lib.err_code, 0);
+    std::free(x);
 }
 
 }  // namespace
