@@ -68,6 +68,17 @@ private:
     int saved_;
 };
 
+// Frees the target and the numbers qsalloc made, so that another run in the
+// same process leaks nothing.
+void free_sieve_numbers() {
+    std::free(target);
+    for (bignum n : {qs.nn, qs.kn, qs.rt, qs.d, qs.a, qs.b, qs.dinv, qs.yx, qs.qv, qs.y, qs.z, qs.t}) std::free(n);
+    for (auto* numbers : {&qs.full_y, &qs.full_z})
+        for (bignum n : *numbers) std::free(n);
+    for (auto* numbers : {&qs.part_y, &qs.part_z})
+        for (bignum n : *numbers) std::free(n);
+}
+
 // p_c as a GMP integer, with column 0 standing for -1.
 mpz_class column_value(int c) { return c == 0 ? mpz_class(-1) : mpz_class(qs.fb_primes[c]); }
 
@@ -117,6 +128,7 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
     EXPECT_EQ(to_mpz(qs.t), y + z);
     const mpz_class g = gcd(y + z, nn);
     EXPECT_TRUE(g != 1 && g != nn) << "Y = " << y << ", Z = " << z;
+    free_sieve_numbers();
 }
 
 // The sieve over a few polynomials of a 16-digit number (whose first
@@ -125,6 +137,7 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
 // block is its start plus the logarithms of the primes whose roots it meets,
 // and the scan stops exactly at the bytes that reach the threshold.
 class SieveBlocks : public ::testing::TestWithParam<const char*> {};
+
 
 TEST_P(SieveBlocks, HoldTheLogarithmsOfTheirRoots) {
     start_library({-32, 0, "factor"});
@@ -185,6 +198,7 @@ TEST_P(SieveBlocks, HoldTheLogarithmsOfTheirRoots) {
     if (n.size() < 20) {
         EXPECT_GT(d_in_base, 0);
     }
+    free_sieve_numbers();
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, SieveBlocks,
