@@ -133,11 +133,24 @@ void qs_init_tables(std::int32_t m) {
         const mpword r = qs_word_mod(qs.kn, p);
         qs.fb_sqrt[c] = p == 2 ? r : wordsqrtmod(r, p);
         qs.fb_logp[c] = static_cast<std::uint8_t>(floor_log2(p));
+        qs.fb_m_mod[c] = static_cast<std::uint32_t>(m) % p;
     }
     // kN = 1 (mod 8) makes every value divisible by 8, kN = 5 by 4.
     const mpword r8 = qs_word_mod(qs.kn, 8);
     if (r8 == 5) qs.fb_logp[1] += 1;
     if (r8 == 1) qs.fb_logp[1] += 2;
+
+    // Consecutive primes into each pattern while their product stays within
+    // the limit (a pattern may be left empty, with period 1).
+    int c = 1;
+    for (qs_pattern& pattern : qs.patterns) {
+        pattern.first = c;
+        pattern.period = 1;
+        for (; c <= qs.nfb && pattern.period * qs.fb_primes[c] <= qs_pattern_limit; ++c)
+            pattern.period *= qs.fb_primes[c];
+        pattern.last = c - 1;
+    }
+    qs.sieved_from = c;
 
     // Values up to about the square of the largest prime above the smooth
     // part reach the threshold; the sieve bytes are biased so the threshold

@@ -14,8 +14,18 @@ inline constexpr int qs_row_words = 16;            // 16 parity bits a word
 inline constexpr int qs_max_partials = 80;
 inline constexpr int qs_hash_slots = 161;
 inline constexpr int qs_block = 10000;             // sieve positions a block
+inline constexpr int qs_pattern_limit = 30030;      // longest period of a small-prime pattern
 
 using qs_row = std::array<std::uint16_t, qs_row_words>;
+
+// The sieve bytes of a group of small primes, fb_primes[first .. last], repeat
+// with their product as period: they are sieved once a polynomial into such
+// a pattern, long enough that a block can be taken from it at any phase.
+struct qs_pattern {
+    std::array<std::uint8_t, qs_pattern_limit + qs_block> bytes;
+    int first, last, period;
+    int phase;  // where the coming block starts in it
+};
 
 struct qs_state {
     // Numbers: the number split, the multiple sieved, the polynomial, the
@@ -28,17 +38,26 @@ struct qs_state {
     std::array<std::int16_t, qs_columns> fb_primes;
     std::array<korvex::mpword, qs_columns> fb_sqrt, fb_root1, fb_root2;
     std::array<std::uint8_t, qs_columns> fb_logp;
+    std::array<std::uint32_t, qs_columns> fb_m_mod;  // M mod p: the sieve starts at x = -M
     int nfb;
     int multiplier;
 
-    // Current polynomial in native form: D < 2^31, so A = D^2 and B < A fit 64 bits.
+    // Current polynomial in native form: D < 2^31, so B < A = D^2 fits 64 bits.
     std::uint32_t d_word;
-    std::uint64_t a_word, b_word;
+    std::uint64_t b_word;
 
-    // Next sieve position of each root in the coming block.
+    // Sieve position of each root: for the primes sieved a block at a time,
+    // the next one in the coming block; for the pattern primes, the first
+    // one from x = -M.
     std::array<std::uint32_t, qs_columns> next1, next2;
     alignas(8) std::array<std::uint8_t, qs_block> sieve_buf;
     int threshold;
+
+    // The smallest primes in three patterns, which together start every
+    // block; the primes from fb_primes[sieved_from] on are sieved a block at
+    // a time.
+    std::array<qs_pattern, 3> patterns;
+    int sieved_from;
 
     // The relation being processed and the stored ones.
     std::array<std::int16_t, qs_columns> rel_exp;
@@ -58,12 +77,17 @@ extern qs_state qs;
 // x mod m for a non-negative number x, read word by word.
 korvex::mpword qs_word_mod(korvex::bignum x, korvex::mpword m);
 
+// What isprime decides for d with one round (prime_rounds = 1), found in
+// words: trial division by the small-prime table (d is prime when it is a
+// table prime, or below p (p + 1) for the table prime p reached), then a
+// strong probable-prime round to the base small_primes[1].
+bool qs_passes_one_round(std::uint32_t d);
 // Sets the D from which the polynomial search starts, for a sieve interval of
 // -m .. m-1.
 void qs_start_polynomials(std::int32_t m);
 // Moves to the next polynomial and sets the sieve positions of its roots for
-// the block starting at x = low.
-void qs_new_polynomial(std::int32_t low);
+// the first block, at x = -M.
+void qs_new_polynomial();
 // Sieves the next block of qs_block positions.
 void qs_sieve_block();
 // First position at or after `from` whose sieve value reaches the threshold,

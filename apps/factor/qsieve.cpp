@@ -111,7 +111,7 @@ std::int16_t decimal_digits(bignum x) {
     qs_start_polynomials(m);
     std::printf("working...    0");
     for (;;) {
-        qs_new_polynomial(-m);
+        qs_new_polynomial();
         for (int blk = -nblocks; blk < nblocks; ++blk) {
             const std::int32_t base = blk * qs_block;
             qs_sieve_block();
