@@ -63,7 +63,12 @@ void convert_words(const mpword* from, int count, mpword oldbase, bignum to) {
 void cbase(bignum x, mpword oldbase, bignum y) {
     if (lib.err_code != 0) return;
     if (oldbase == lib.word_base) {
-        numcopy(x, y);
+        // x may be a double-length number whose parts were each bounded alone:
+        // together they must still fit y.
+        if (numwords(x) > (isflash(x) ? flash_limit() : word_limit()))
+            liberror(ERR_OVERFLOW);
+        else
+            numcopy(x, y);
         return;
     }
     traced routine(TRACE_CBASE);
@@ -81,6 +86,10 @@ void cbase(bignum x, mpword oldbase, bignum y) {
         else
             convert_words(x + 1, n, oldbase, top);
         convert_words(x + 1 + n, numwords(x) - n, oldbase, bottom);
+        // Each part fits on its own; a result too long for one number is an
+        // overflow of the conversion like any other.
+        if (lib.err_code == 0 && !ffits(top, bottom, static_cast<std::int16_t>(flash_limit())))
+            liberror(ERR_OVERFLOW);
         fpack(top, bottom, y);
     }
     setsign(negative ? -1 : 1, y);

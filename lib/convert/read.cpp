@@ -121,6 +121,12 @@ bool read_digits(const char* text, int begin, int end, bignum x) {
     }
     if (separated) {
         trimlen(denominator);
+        // Each part was bounded digit by digit; a fraction too long as a whole
+        // is a number too big like any other.
+        if (!ffits(x, denominator, static_cast<std::int16_t>(flash_limit()))) {
+            liberror(ERR_OVERFLOW);
+            return false;
+        }
         fpack(x, denominator, x);
     }
     return lib.err_code == 0;

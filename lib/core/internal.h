@@ -87,6 +87,9 @@ inline void set_length(mpword* x, int n, bool negative) {
 }
 // Largest word count a result may have under the current size_check.
 inline int word_limit() { return lib.size_check ? lib.max_words : 2 * lib.max_words + 1; }
+// Largest numerator and denominator words together that fpack accepts under
+// the current size_check.
+inline int flash_limit() { return lib.size_check ? lib.max_words : 2 * lib.max_words; }
 
 // --- Arithmetic in the internal base ---------------------------------------
 // Every kernel is written once over an "arithmetic" that says how words combine:

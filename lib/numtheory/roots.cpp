@@ -74,10 +74,9 @@ int nroot(bignum x, std::int16_t n, bignum w) {
         return 1;
     }
     traced routine(TRACE_NROOT);
-    if (n < 1)
-        liberror(ERR_ILLEGAL_ROOT);
-    else if (n % 2 == 0 && is_negative(x))
-        liberror(ERR_EVEN_ROOT);
+    // Both checks report, so the later one is what is left when both fail.
+    if (n < 1) liberror(ERR_ILLEGAL_ROOT);
+    if (n % 2 == 0 && is_negative(x)) liberror(ERR_EVEN_ROOT);
     if (lib.err_code != 0) return 0;
     const bool negative = is_negative(x);
     x[0] &= lib.length_mask;

@@ -4,8 +4,10 @@
 
 #include <internal.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "child.h"
 #include "oracle.h"
@@ -329,9 +331,71 @@ TEST_F(Text, TextBaseReadingIsBoundedByTheSize) {
     }
     // Parts that fit on their own but not together in one number.
     EXPECT_EQ(cinstr(x, (nines + "/" + nines).c_str()), 0);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
     lib.err_code = 0;
     expect_base_restored();
+}
+
+TEST_F(Text, AFractionTooLongAsAWholeIsRefusedInEveryPath) {
+    // Each part of these texts fits a number on its own, but not both
+    // together. The readers must refuse them before anything is copied: the
+    // number under test sits in a buffer with guard words after its last word.
+    enum reader { text_base_reader, digit_base_reader };
+    struct path_case {
+        const char* path;
+        std::int16_t digits;
+        mpword base;
+        int text_base;
+        reader read;
+        bool point;  // "ddd.d" rather than "ddd/ddd"
+    };
+    const path_case cases[] = {
+        {"text base is the internal base", 20, 10, 10, text_base_reader, false},
+        {"text base is the internal base, point form", 0, 10, 10, text_base_reader, true},
+        {"hexadecimal text on the full base", 10, 0, 16, text_base_reader, false},
+        {"hexadecimal text on the full base, point form", -32, 0, 16, text_base_reader, true},
+        {"bases 8 and 32 share a word base", 20, 8, 32, text_base_reader, false},
+        {"decimal text converted to the full base", 10, 0, 10, text_base_reader, false},
+        {"byte text on the full base", 10, 0, 256, text_base_reader, false},
+        {"digit base reader", 0, 10, 10, digit_base_reader, true},
+        {"digit base reader", 20, 10, 10, digit_base_reader, false},
+    };
+    constexpr int guards = 32;
+    constexpr mpword guard = 0x5A5A;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << ", korsys(" << c.digits << ", " << c.base << ")");
+        restart(c.digits, c.base);
+        const int reading_base = c.read == text_base_reader ? c.text_base : static_cast<int>(lib.digit_base);
+        lib.text_base = static_cast<std::int16_t>(reading_base);
+        const mpword saved = lib.digit_base;
+        fixbase(static_cast<mpword>(reading_base));
+        const int part_digits = lib.max_words * lib.word_digits;  // a part of max_words words
+        fixbase(saved);
+        const char top = reading_base > 60 ? 'A' : reading_base > 36 ? 'x' : reading_base > 10 ? static_cast<char>('A' + reading_base - 11) : static_cast<char>('0' + reading_base - 1);
+        const std::string part(static_cast<std::size_t>(part_digits), top);
+        // In byte mode there is no "/": the text is one part a byte too long.
+        const std::string text = reading_base > 60 ? part + top
+                                 : c.point        ? part.substr(1) + "." + top
+                                                  : part + "/" + part;
+
+        std::vector<mpword> memory(static_cast<std::size_t>(lib.max_words) + 1 + guards, guard);
+        std::fill_n(memory.begin(), lib.max_words + 1, mpword{0});
+        bignum number = memory.data();
+        intset(5, number);
+        const auto count = c.read == text_base_reader ? cinstr(number, text.c_str()) : instr(number, text.c_str());
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+        // The digit-base reader builds the number in place, as with any input
+        // error; the text-base reader leaves it as it was.
+        if (c.read == text_base_reader) {
+            EXPECT_EQ(to_mpz(number), 5);
+        }
+        EXPECT_EQ(std::count(memory.end() - guards, memory.end(), guard), guards) << "written past the number";
+        lib.err_code = 0;
+        EXPECT_EQ(lib.digit_base, saved);
+        EXPECT_EQ(lib.size_check, 1);
+        EXPECT_EQ(lib.trace_depth, 0);
+    }
 }
 
 TEST_F(Text, UnusableBasesAndAnInactiveLibraryAreRefused) {

@@ -201,6 +201,10 @@ TEST_F(PowerCases, FaultsAreReported) {
         {"zero modulus", [](bignum x, bignum y, bignum m, bignum w) { numzero(m); powmod(x, y, m, w); }, ERR_DIVIDE_BY_ZERO},
         {"root of order 0", [](bignum x, bignum, bignum, bignum w) { nroot(x, 0, w); }, ERR_ILLEGAL_ROOT},
         {"even root of negative", [](bignum x, bignum, bignum, bignum w) { intset(-16, x); nroot(x, 4, w); }, ERR_EVEN_ROOT},
+        // Both checks fail: the later report is the one left.
+        {"root of order 0 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, 0, w); }, ERR_EVEN_ROOT},
+        {"root of order -2 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -2, w); }, ERR_EVEN_ROOT},
+        {"root of order -3 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -3, w); }, ERR_ILLEGAL_ROOT},
     };
     for (const fault& f : faults) {
         intset(5, x);
