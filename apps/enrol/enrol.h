@@ -20,6 +20,13 @@ static_assert(sizeof id_prefix - 1 == 32);
 // Of an identifying text only this many characters are used.
 inline constexpr std::size_t id_text_limit = 36;
 
+// The longest start number (the "25-digit" answer) taken, in digits. The primes
+// come out at about twice the start number, and the key set-up forms their
+// product and then twice (p-1)(q-1) plus 1, which must fit a number's 1600 bits
+// with the two primes' words adding up to at most its 100 words: a start number
+// below 10^240 gives primes below 2^799, one of 241 digits may not.
+inline constexpr std::size_t max_start_digits = 240;
+
 // Every number the program works with, allocated once at start-up.
 struct key_numbers {
     korvex::bignum net_primes[2];  // p and q, also the moduli of the remainder theorem
@@ -67,14 +74,20 @@ void input_ended(const char* consequence);
 
 // --- Files ------------------------------------------------------------------
 
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no
+// file the program opens later can take the place of the console; false if
+// that cannot be done.
+bool open_standard_descriptors();
+
 // True if the name can be used as (part of) a file name.
 bool usable_file_name(const std::string& name);
 // The name as it can be shown: control characters appear as '?'.
 std::string printable(const std::string& name);
 
-// Opens a file for writing that only its owner can read and write. With
-// must_be_new an existing file is left alone and the open fails. nullptr and
-// errno on failure.
+// Opens a file for writing, empty, that only its owner can read and write.
+// With must_be_new an existing file is left alone and the open fails; an
+// existing file that is a symbolic link, or that has other hard links, is
+// refused untouched. nullptr and errno on failure.
 std::FILE* create_private(const std::string& path, bool must_be_new);
 // Flushes and closes; false if anything written did not reach the file.
 bool close_written(std::FILE* file);
@@ -86,8 +99,14 @@ enum class network_source { loaded, created, failed };
 // Reads the network from its file, or makes a new one when there is no file.
 network_source open_network(const std::string& name, key_numbers& k);
 
-// Writes key files until an empty file name; returns the exit status.
-int issue_member_keys(key_numbers& k);
+enum class members_outcome {
+    all_written,       // the names ended, every key file asked for was written
+    some_not_written,  // the names ended, but some key file could not be written
+    input_ended,       // the input ended in the middle of a member
+};
+
+// Writes key files until an empty file name or the end of the input.
+members_outcome issue_member_keys(key_numbers& k);
 
 }  // namespace enrol
 

@@ -16,17 +16,23 @@ void print_closing_note() {
     std::printf("VEILCODE.KST, for use with the main VEILCODER program.\n");
 }
 
+// Status 0 only when every key file asked for was written; the ones that were
+// are kept, and the closing note is for them.
 int run(const std::string& name, enrol::key_numbers& k) {
     if (enrol::open_network(name, k) == enrol::network_source::failed) return 1;
     enrol::set_up_keys(k);
-    const int status = enrol::issue_member_keys(k);
-    if (status == 0) print_closing_note();
-    return status;
+    const enrol::members_outcome outcome = enrol::issue_member_keys(k);
+    if (outcome == enrol::members_outcome::input_ended) return 1;
+    print_closing_note();
+    return outcome == enrol::members_outcome::all_written ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before any file is opened: a closed console descriptor would otherwise
+    // be reused for a file, and the prompts would be written into it.
+    if (!enrol::open_standard_descriptors()) return 1;
     if (argc != 2) {
         print_usage();
         return 1;

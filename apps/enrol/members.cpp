@@ -26,18 +26,19 @@ std::string cut_identifying_text(const std::string& line) {
     return line.substr(0, std::min(line.find('\0'), id_text_limit));
 }
 
-// Issues the key for one typed name, or says why not; false when the input
-// ended before the identifying text.
-bool issue_one_key(key_numbers& k, const std::string& name) {
+enum class key_result { written, not_written, input_ended };
+
+// Issues the key for one typed name, or says why not.
+key_result issue_one_key(key_numbers& k, const std::string& name) {
     const std::string path = name + ".kst";
     if (!usable_file_name(name)) {
         std::printf("Cannot use \"%s\" as a file name\n", printable(path).c_str());
-        return true;
+        return key_result::not_written;
     }
     std::FILE* file = create_private(path, false);
     if (file == nullptr) {
         std::printf("Cannot create key file %s: %s\n", printable(path).c_str(), std::strerror(errno));
-        return true;
+        return key_result::not_written;
     }
     std::printf("Input identifying text - one line only < 36 chars \n");
     std::printf("                                    <\n");
@@ -46,31 +47,35 @@ bool issue_one_key(key_numbers& k, const std::string& name) {
         std::fclose(file);
         std::remove(path.c_str());
         input_ended(("no key was written to " + printable(path)).c_str());
-        return false;
+        return key_result::input_ended;
     }
     const std::string text = cut_identifying_text(line);
     make_member_key(k, text);
     write_key(file, k, text);
-    if (close_written(file)) return true;
+    if (close_written(file)) return key_result::written;
     std::printf("Cannot write key file %s: %s\n", printable(path).c_str(), std::strerror(errno));
     std::remove(path.c_str());
-    return true;
+    return key_result::not_written;
 }
 
 }  // namespace
 
-int issue_member_keys(key_numbers& k) {
+members_outcome issue_member_keys(key_numbers& k) {
     std::printf("\nCreate key files for new users - press return on its own when finished\n");
+    bool all_written = true;
     std::string name;
     for (;;) {
         std::printf("\nFilename (.KST extension understood): ");
         if (!read_line(name)) {
             input_ended("no more key files");
-            return 0;
+            break;
         }
-        if (name.empty()) return 0;
-        if (!issue_one_key(k, name)) return 1;
+        if (name.empty()) break;
+        const key_result result = issue_one_key(k, name);
+        if (result == key_result::input_ended) return members_outcome::input_ended;
+        if (result == key_result::not_written) all_written = false;
     }
+    return all_written ? members_outcome::all_written : members_outcome::some_not_written;
 }
 
 }  // namespace enrol

@@ -2,6 +2,7 @@
 // kept in a new file if the user wants it.
 #include "enrol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,12 +37,22 @@ bool ask_seed(std::int32_t& seed) {
     }
 }
 
-// u = a decimal whole number typed by the user, not negative.
+std::size_t count_digits(const std::string& line) {
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), is_digit));
+}
+
+// u = a decimal whole number typed by the user, not negative, of at most
+// max_start_digits digits so that the primes made from it can carry keys.
 bool ask_start_number(bignum u) {
     std::string line;
     for (;;) {
         std::printf("Enter 25 digit random number = ");
         if (!read_line(line)) return false;
+        if (count_digits(line) > max_start_digits) {
+            std::printf("Please type a number of at most %zu digits\n", max_start_digits);
+            continue;
+        }
         lib.text_base = 10;
         cinstr(u, line.c_str());
         lib.text_base = 60;

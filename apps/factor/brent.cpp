@@ -66,7 +66,7 @@ void brent() {
         }
         backspaces(iterations_field_width);
         print_factor(z);
-        if (numcmp(z, target) == 0) std::exit(exit_incomplete);
+        if (numcmp(z, target) == 0) finish();  // z, the whole target, is composite
         divide_out(z);
         divide(y, target, target);
     }

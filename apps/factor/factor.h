@@ -49,8 +49,12 @@ void lucasv(korvex::bignum P, std::int16_t k, korvex::bignum n, korvex::bignum v
 // followed by its digits and a newline.
 void print_factor(korvex::bignum g);
 // Divides the proper factor g out of `target`; if the cofactor is prime,
-// prints it as a prime factor and ends the program with status 0.
+// prints it as a prime factor and ends the program with finish().
 void divide_out(korvex::bignum g);
+// Ends the program once nothing is left to split: status 0 when every factor
+// printed was prime, exit_incomplete when a composite factor was printed, since
+// the factorisation is then not complete.
+[[noreturn]] void finish();
 
 // --- Progress display --------------------------------------------------------
 // The fields are written in place: each update backs up over the old value,

@@ -15,6 +15,11 @@ namespace {
 
 constexpr char no_operator = '\0';
 
+// Each bracket is evaluated by a nested call, so the depth of brackets is
+// bounded well inside the stack; no real formula comes near it.
+constexpr int max_open_brackets = 1000;
+int open_brackets = 0;
+
 [[noreturn]] void formula_error(const char* message) {
     std::fputs(message, stdout);
     std::exit(exit_formula_error);
@@ -44,7 +49,9 @@ void read_operand(bignum x) {
     skip_spaces();
     if (*formula_ptr == '(') {
         ++formula_ptr;
+        if (++open_brackets > max_open_brackets) formula_error("Error - brackets nested too deeply\n");
         evalformula();
+        --open_brackets;
         numcopy(formula_val, x);
     } else {
         read_literal(x);

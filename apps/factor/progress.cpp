@@ -7,17 +7,28 @@
 
 using namespace korvex;
 
+namespace {
+
+// Set once a factor was printed that is not prime.
+bool composite_printed = false;
+
+}  // namespace
+
 void print_factor(bignum g) {
-    std::fputs(isprime(g) ? "prime factor     " : "composite factor ", stdout);
+    const bool prime = isprime(g);
+    if (!prime) composite_printed = true;
+    std::fputs(prime ? "prime factor     " : "composite factor ", stdout);
     cotnum(g, stdout);
 }
+
+void finish() { std::exit(composite_printed ? exit_incomplete : 0); }
 
 void divide_out(bignum g) {
     divide(target, g, target);
     if (!isprime(target)) return;
     std::fputs("prime factor     ", stdout);
     cotnum(target, stdout);
-    std::exit(0);
+    finish();
 }
 
 void backspaces(int n) {

@@ -101,7 +101,7 @@ std::int16_t decimal_digits(bignum x) {
     const int times = strip_powers(target);
     numcopy(target, parts.g);
     settle(parts.g, times);
-    if (parts.count == 0) std::exit(0);
+    if (parts.count == 0) finish();
     if (times > 1) digits = decimal_digits(target);
 
     qsalloc(digits);
@@ -121,7 +121,7 @@ std::int16_t decimal_digits(bignum x) {
                     std::printf("working... %4d", qs.nfull);
                     continue;
                 }
-                if (parts.count == 0) std::exit(0);
+                if (parts.count == 0) finish();
                 std::printf("working... %4d", qs.nfull);
             }
         }

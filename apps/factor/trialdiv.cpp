@@ -12,7 +12,7 @@ namespace {
 [[noreturn]] void last_factor_is_prime() {
     std::fputs("prime factor     ", stdout);
     cotnum(target, stdout);
-    std::exit(0);
+    finish();
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void trialdiv() {
     gprime(15000);
     if (isprime(target)) {
         std::fputs("this number is prime!\n", stdout);
-        std::exit(0);
+        finish();
     }
     bignum q = korvar(0);
     for (int i = 0; lib.small_primes[i] != 0;) {
@@ -38,7 +38,7 @@ void trialdiv() {
         if (subdiv(target, p, q) == 0) {
             numcopy(q, target);
             std::printf("prime factor     %d\n", p);
-            if (numint(target) == 1) std::exit(0);
+            if (numint(target) == 1) finish();
             continue;  // the same prime again, for repeated factors
         }
         // No prime below p divides target and target < p*(p+1): it is prime.

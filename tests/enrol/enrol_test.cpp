@@ -95,9 +95,25 @@ TEST(NewNetwork, SameAnswersMakeTheSameNetworkAndNoSavesNothing) {
     EXPECT_EQ(read_file(second / "alice.kst"), read_file(first / "alice.kst"));
 }
 
+TEST(NewNetwork, ClosedStandardOutputNeverReachesTheFiles) {
+    // The files opened would otherwise take the free descriptor 1 and get the prompts.
+    temp_dir folder;
+    const auto run = run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nk\nKay\n\n",
+                               {.closed_descriptors = {STDOUT_FILENO}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    const auto key = read_lines(folder / "k.kst");
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_EQ(key[0], "Kay");
+    EXPECT_TRUE(key_verifies(key));
+    const auto network = read_lines(folder / "net.IDS");
+    ASSERT_EQ(network.size(), 2u);
+    EXPECT_EQ(from_base60(key[2]), from_base60(network[0]) * from_base60(network[1]));
+}
+
 TEST(NewNetwork, ThatCannotBeSavedIssuesNoKeys) {
     temp_dir folder;
-    const auto run = run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nalice\nAlice\n\n", 50);
+    const auto run = run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nalice\nAlice\n\n", {.file_size_limit = 50});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, creating_text + "Cannot write Network file net.IDS: File too large\n" +
                               "The Network was not saved - no keys were issued\n");
@@ -113,7 +129,7 @@ class SavedNetwork : public ::testing::Test {
 protected:
     void SetUp() override { write_file(folder / "net.IDS", saved_p + "\n" + saved_q + "\n"); }
     run_result run(const std::string& input, long file_size_limit = -1) {
-        return run_enrol(folder.path(), {"net"}, input, file_size_limit);
+        return run_enrol(folder.path(), {"net"}, input, {.file_size_limit = file_size_limit});
     }
     temp_dir folder;
 };
@@ -140,18 +156,23 @@ TEST_F(SavedNetwork, EmptyFirstNameEndsWithTheClosingText) {
     EXPECT_EQ(result.output, adding_text + members_text + name_prompt + closing_text);
 }
 
+// A key file that was not written makes the run fail, though the others are
+// kept and the closing text is shown for them.
 TEST_F(SavedNetwork, UnusableKeyFilesAreReportedAndTheNextMemberFollows) {
     write_file(folder / "target", "keep\n");
     symlink("target", (folder / "mallory.kst").c_str());
+    // A second name for a file: rewriting it would change the file it shares.
+    link((folder / "target").c_str(), (folder / "trent.kst").c_str());
     const std::string long_name(300, 'x');
-    const auto result = run("nodir/dave\n" + long_name + "\nbad\x01name\nmallory\nerin\nErin\n\n");
-    EXPECT_EQ(result.status, 0);
+    const auto result = run("nodir/dave\n" + long_name + "\nbad\x01name\nmallory\ntrent\nerin\nErin\n\n");
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output,
               adding_text + members_text + name_prompt +
                   "Cannot create key file nodir/dave.kst: No such file or directory\n" + name_prompt +
                   "Cannot create key file " + long_name + ".kst: File name too long\n" + name_prompt +
                   "Cannot use \"bad?name.kst\" as a file name\n" + name_prompt +
                   "Cannot create key file mallory.kst: Too many levels of symbolic links\n" + name_prompt +
+                  "Cannot create key file trent.kst: Too many links\n" + name_prompt +
                   text_prompt + name_prompt + closing_text);
     EXPECT_EQ(read_file(folder / "target"), "keep\n");
     EXPECT_TRUE(key_verifies(read_lines(folder / "erin.kst")));
@@ -159,7 +180,7 @@ TEST_F(SavedNetwork, UnusableKeyFilesAreReportedAndTheNextMemberFollows) {
 
 TEST_F(SavedNetwork, KeyFileThatCannotBeWrittenIsReportedAndRemoved) {
     const auto result = run("frank\nFrank\n\n", 100);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, adding_text + members_text + name_prompt + text_prompt +
                                  "Cannot write key file frank.kst: File too large\n" + name_prompt + closing_text);
     EXPECT_FALSE(file_exists(folder / "frank.kst"));
@@ -234,6 +255,7 @@ TEST(Enrol, WrongAnswersAreAskedAgainUntilTheInputEnds) {
     const std::string start_prompt = "Enter 25 digit random number = ";
     const std::string not_a_number = "Not a number - please type a whole number of up to 9 digits\n";
     const std::string not_whole = "Please type a whole number that is not negative\n";
+    const std::string too_long = "Please type a number of at most 240 digits\n";
     const std::string ended = "\nEnd of input - no Network was created\n";
     const struct {
         std::string input;
@@ -245,6 +267,9 @@ TEST(Enrol, WrongAnswersAreAskedAgainUntilTheInputEnds) {
                                                                not_a_number + seed_prompt + ended},
         {" -42 \n", seed_prompt + start_prompt + ended},
         {"42\n-5\n1/3\n", seed_prompt + start_prompt + not_whole + start_prompt + not_whole + start_prompt + ended},
+        // Primes made from a longer number could be saved but carry no keys.
+        {"42\n" + std::string(241, '9') + "\n" + std::string(100000, '1') + "\n",
+         seed_prompt + start_prompt + too_long + start_prompt + too_long + start_prompt + ended},
     };
     for (const auto& c : cases) {
         temp_dir folder;

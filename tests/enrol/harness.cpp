@@ -14,7 +14,7 @@
 namespace enrol_test {
 
 run_result run_enrol(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
-                     long file_size_limit) {
+                     const run_options& options) {
     // The input goes through a file so that a long answer cannot block the pipe.
     const std::string input_path = dir + "/.input";
     write_file(input_path, input);
@@ -24,12 +24,14 @@ run_result run_enrol(const std::string& dir, const std::vector<std::string>& arg
         if (in < 0 || chdir(dir.c_str()) != 0) _exit(127);
         dup2(in, STDIN_FILENO);
         umask(0);  // the program alone must keep its files private
-        if (file_size_limit >= 0) {
+        if (options.file_size_limit >= 0) {
             // A write past the limit then fails with EFBIG instead of a signal.
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+            const auto size = static_cast<rlim_t>(options.file_size_limit);
+            const rlimit limit{size, size};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        for (int fd : options.closed_descriptors) close(fd);
         korvex_test::exec_program(ENROL_PROGRAM, args);
     });
 }

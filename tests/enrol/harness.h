@@ -12,11 +12,15 @@ namespace enrol_test {
 
 using run_result = korvex_test::child_result;
 
+struct run_options {
+    long file_size_limit = -1;              // >= 0: caps the size of any file it writes (in bytes)
+    std::vector<int> closed_descriptors{};  // closed before the program starts
+};
+
 // Runs enrol with the arguments in folder dir, input as its standard input.
 // It runs with umask 0, so the modes of its files are its own choice.
-// A file_size_limit >= 0 caps the size of any file it writes (in bytes).
 run_result run_enrol(const std::string& dir, const std::vector<std::string>& args, const std::string& input,
-                     long file_size_limit = -1);
+                     const run_options& options = {});
 
 // A fresh temporary folder, removed with everything in it at the end of scope.
 class temp_dir {

@@ -109,4 +109,35 @@ TEST_F(KeyArithmetic, SuitablePrimesAreDistinctPrimesTwoModThree) {
     }
 }
 
+TEST_F(KeyArithmetic, LongestStartNumberGivesPrimesThatCarryKeys) {
+    // netprime makes p = 2r + 1 with r a little above the start number plus a
+    // random number of at most 80 digits: primes above twice that bound for the
+    // longest start number taken must still give keys that verify.
+    mpz_class start_top, random_top;
+    mpz_ui_pow_ui(start_top.get_mpz_t(), 10, enrol::max_start_digits);
+    mpz_ui_pow_ui(random_top.get_mpz_t(), 10, 81);
+    const auto prime_above = [](mpz_class x, unsigned long residue) {
+        do mpz_nextprime(x.get_mpz_t(), x.get_mpz_t());
+        while (mpz_fdiv_ui(x.get_mpz_t(), 24) != residue);
+        return x;
+    };
+    const mpz_class p = prime_above(2 * (start_top + random_top), 11);
+    const mpz_class q = prime_above(p, 23);
+    const std::string text = "Largest network member";
+
+    lib.soft_errors = 1;  // an overflow fails the test instead of ending it
+    enrol::key_numbers k = enrol::allocate_numbers();
+    from_mpz(p, k.net_primes[0]);
+    from_mpz(q, k.net_primes[1]);
+    enrol::set_up_keys(k);
+    enrol::make_member_key(k, text);
+    EXPECT_EQ(lib.err_code, 0);
+    const mpz_class n = p * q;
+    mpz_class cube;
+    mpz_powm_ui(cube.get_mpz_t(), to_mpz(k.member_key).get_mpz_t(), 3, n.get_mpz_t());
+    EXPECT_EQ(to_mpz(k.net_modulus), n);
+    EXPECT_EQ(cube, enrol_test::mixed_identity(text, n));
+    enrol::release_numbers(k);
+}
+
 }  // namespace

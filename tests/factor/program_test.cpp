@@ -130,6 +130,35 @@ TEST(FactorProgram, BrentSplitsWhatTrialDivisionLeaves) {
     });
 }
 
+TEST(FactorProgram, CompositeFactorLeftUnsplitEndsWithStatus2) {
+    // A method that prints a composite factor and then finds the rest prime
+    // has not factored the number fully, whichever method ends the run.
+    expect_runs({
+        // Brent's batch meets 15013 * 15277 at once: 229353601 * 1000000007.
+        {{"229353602605475207"}, trial + brent + "composite factor 229353601\nprime factor     1000000007\n", 2},
+    });
+    const struct {
+        std::vector<std::string> args;
+        std::string composite, ending;
+    } cases[] = {
+        // p+1 finds 99989901010098990001 (not prime) and leaves a prime.
+        {{repeated("9", 72)}, "composite factor 99989901010098990001\n", "prime factor     3199044596370769\n"},
+        // The square of a prime is printed as a composite factor; the sieve
+        // then takes the other square apart.
+        {{"-f", "86397263#4"}, "composite factor 7464487053891169\n",
+         "finally - the quadratic sieve\nprime factor     86397263\nprime factor     86397263\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const auto run = run_factor(c.args);
+        const std::string shown = screen(run.output);
+        EXPECT_NE(shown.find(c.composite), std::string::npos) << shown;
+        ASSERT_GE(shown.size(), c.ending.size());
+        EXPECT_EQ(shown.substr(shown.size() - c.ending.size()), c.ending);
+        EXPECT_EQ(run.status, 2);
+    }
+}
+
 TEST(FactorProgram, PplusOneAndPminusOneForMoreThan25Digits) {
     const auto numbers = fixture_numbers();
     const auto& p1 = numbers.at("pplus1");
@@ -216,6 +245,13 @@ TEST(FactorProgram, Formulas) {
         {{"-f", "1/0x"}, "Error - invalid operator\n", 20},
         {{"-f", "1/0"}, library_error("divide", {}, "Division by zero attempted\n"), 1},
         {{"-f", "2#-1"}, library_error("power", {}, "Raising integer to negative power\n"), 1},
+    });
+    // Brackets nest as deep as any real formula needs; deeper ones, up to
+    // what a command line holds, are refused instead of exhausting the stack.
+    expect_runs({
+        {{"-f", std::string(1000, '(') + "7" + std::string(1000, ')')}, "factoring 7\n" + trial + "this number is prime!\n", 0},
+        {{"-f", std::string(1001, '(') + "7"}, "Error - brackets nested too deeply\n", 20},
+        {{"-f", std::string(100000, '(') + "7"}, "Error - brackets nested too deeply\n", 20},
     });
     // A value past 256 bits ends the program with the library's overflow error.
     const auto big = run_factor({"-f", "2#256"});
