@@ -21,9 +21,11 @@ namespace korvex {
 #if KORVEX_WORD_BITS == 16
 using mpword = std::uint16_t;   // one digit
 using mpdword = std::uint32_t;  // a word product
+using mpsword = std::int16_t;   // a signed word: cofactors of the continued-fraction batches
 #elif KORVEX_WORD_BITS == 32
 using mpword = std::uint32_t;
 using mpdword = std::uint64_t;
+using mpsword = std::int32_t;
 #else
 #error "KORVEX_WORD_BITS must be 16 or 32"
 #endif
@@ -114,6 +116,16 @@ struct library_state {
     // call to its last call). gen_sqrt expands the root of sqrt_r0^2 + sqrt_rest;
     // its caller sets both.
     std::int16_t sqrt_r0, sqrt_rest;
+    std::int16_t sqrt_u, sqrt_u_prev, sqrt_v, sqrt_v_prev, sqrt_quotient, sqrt_index;
+    // gen_ratio: Lehmer's method on scratch5 / scratch6; u and v are their
+    // leading parts, A, B, K, D the cofactors of the batch under way.
+    std::int16_t ratio_index, ratio_result;
+    int ratio_batch, ratio_exact;
+    mpdword ratio_u, ratio_v;
+    mpsword ratio_a, ratio_b, ratio_k, ratio_d;
+    // gen_double: the float being expanded (set by dconv) and the word base as a float.
+    double gen_value, gen_base;
+    std::int16_t double_index, double_result;
 };
 
 extern library_state lib;

@@ -1,0 +1,147 @@
+// Convergents of a continued fraction, formed from a generator of its partial
+// quotients and cut off at the last one that fits the working precision.
+#include "flash.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace korvex {
+
+void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z, bignum t) {
+    wordmul(x, magnitude(cx), t);
+    if (cx < 0) numneg(t, t);
+    wordmul(y, magnitude(cy), z);
+    if (cy < 0) numneg(z, z);
+    addsub(t, +1, z, z);
+}
+
+namespace {
+
+mpdword internal_base() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
+
+// The largest multiplier that keeps x within its length: base div (top word + 1).
+mpdword headroom(bignum x) { return internal_base() / (mpdword{x[intlen(x)]} + 1); }
+
+// The numerators (P', P) and denominators (Q', Q) of the two latest
+// convergents. They start at 0, 1 and 1, 0 and step as P_k = P_(k-2) - a_k P_(k-1),
+// so their signs alternate and P/Q is the negative of the convergent: the
+// cofactors of a batch then have opposite signs and |K - D| = |K| + |D|.
+struct convergents {
+    bignum p_prev = lib.scratch1, p = lib.scratch2, q_prev = lib.scratch3, q = lib.scratch4;
+
+    // One partial quotient a: P', P = P, P' - a*P, and the same for Q. Returns
+    // false, changing nothing, when a new part would be longer than max_words:
+    // 1 for the numerator, 2 for the denominator.
+    int step(bignum a) {
+        if (!advance(a, p_prev, p)) return 1;
+        if (!advance(a, q_prev, q)) return 2;
+        return 0;
+    }
+
+    // Applies a batch: P', P = A P' + B P, K P' + D P, and the same for Q.
+    void apply(cofactor a, cofactor b, cofactor k, cofactor d) {
+        apply(p_prev, p, a, b, k, d);
+        apply(q_prev, q, a, b, k, d);
+    }
+
+    int length() const { return numwords(p) + numwords(q); }
+
+private:
+    static void apply(bignum older, bignum newer, cofactor a, cofactor b, cofactor k, cofactor d) {
+        combine(older, a, newer, b, lib.scratch0, lib.scratch7);
+        combine(older, k, newer, d, newer, lib.scratch7);
+        numcopy(lib.scratch0, older);
+    }
+
+    static bool advance(bignum a, bignum& older, bignum& newer) {
+        bignum t = lib.scratch7;
+        {
+            size_check_off wide;
+            multiply(a, newer, t);
+            subtract(older, t, t);
+        }
+        if (numwords(t) > lib.max_words) return false;
+        numcopy(t, older);
+        std::swap(older, newer);
+        return true;
+    }
+};
+
+}  // namespace
+
+void build(bignum p, generator g) {
+    traced routine(TRACE_BUILD);
+    if (!routine) return;
+    convergents c;
+    intset(0, c.p_prev);
+    intset(1, c.p);
+    intset(1, c.q_prev);
+    intset(0, c.q);
+    // Near the length limit a batch may grow P and Q only by lim; after such a
+    // batch the last convergents are taken singly (the end game).
+    bool near = false, end_game = false;
+    mpdword lim = internal_base() - 1;
+    const int limit = lib.work_words == lib.max_words ? lib.max_words : lib.work_words + 1;
+    std::int16_t i = 0;
+    std::int16_t q = g(p, 0);
+
+    while (lib.err_code == 0 && q >= 0) {
+        // A quotient too large for a batch, the integer part, or the end game.
+        if (q == lib.size_limit || i == 0 || end_game) {
+            if (q == lib.size_limit)
+                near = false;  // the generator left the quotient in p
+            else
+                intset(q, p);
+            const int refused = c.step(p);
+            if (refused == 1) break;
+            if (refused == 2) {
+                // The convergent before this step (its numerator has moved to P').
+                fpack(c.p_prev, c.q, p);
+                if (lib.err_code == 0) numneg(p, p);
+                lib.last_exact = 0;
+                return;
+            }
+            ++i;
+        }
+        const int f = c.length();
+        if (f > limit) break;
+        if (near) {
+            if (end_game) break;
+            end_game = true;
+            q = g(p, i);
+            continue;
+        }
+        if (f >= limit - 1) {
+            const mpdword hp = headroom(c.p), hq = headroom(c.q);
+            lim = f == limit ? std::min(hp, hq) : std::max(hp, hq);
+            near = true;
+        }
+        cofactor a = 1, b = 0, k = 0, d = 1;
+        for (;;) {
+            q = g(p, i);
+            if (q < 0 || too_big_for_batch(q, d)) {
+                near = false;
+                break;
+            }
+            const cofactor next_d = static_cast<cofactor>(b - std::int64_t{q} * d);
+            const cofactor next_k = static_cast<cofactor>(a - std::int64_t{q} * k);
+            b = d;
+            d = next_d;
+            a = k;
+            k = next_k;
+            ++i;
+            if (static_cast<mpdword>(std::llabs(std::int64_t{k} - d)) > lim) break;
+        }
+        c.apply(a, b, k, d);
+    }
+
+    if (ffits(c.p, c.q, lib.max_words))
+        fpack(c.p, c.q, p);
+    else
+        fpack(c.p_prev, c.q_prev, p);
+    if (lib.err_code == 0) numneg(p, p);
+    if (q != -1) lib.last_exact = 0;
+}
+
+}  // namespace korvex

@@ -1,0 +1,37 @@
+// Shared pieces of the flash arithmetic and its continued-fraction rounding.
+//
+// Workspace: the flash arithmetic, flop, round, build and the generators use
+// scratch0 to scratch7 only, and never scratch8 to scratch13 or pi_cache. The
+// elementary functions keep their values there across calls of these routines,
+// so the rule is what lets them call any routine here.
+#ifndef KORVEX_FLASH_H
+#define KORVEX_FLASH_H
+
+#include "../core/internal.h"
+
+namespace korvex {
+
+// The cofactors of a batch of partial quotients are signed words. A step is
+// taken only while q * |D| stays below cofactor_bound (a quarter of the full
+// word range: 16384 for 16-bit words, 2^30 for 32-bit words), so that the new
+// cofactor B - q*D fits the signed word and |K| + |D| fits the unsigned word.
+using cofactor = mpsword;
+inline constexpr mpdword cofactor_bound = mpdword{1} << (word_size_bits - 2);
+
+inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static_cast<std::int64_t>(c) : c); }
+
+// True when partial quotient q cannot join a batch whose cofactor D is d: it
+// is a quotient the generator left in its number (q = size_limit), or the
+// product q * |d| would leave the cofactors' range.
+inline bool too_big_for_batch(std::int64_t q, cofactor d) {
+    return q >= lib.size_limit || static_cast<mpdword>(q) >= cofactor_bound / magnitude(d);
+}
+
+// z = cx*x + cy*y for integers x, y and signed cofactors; t is workspace
+// different from x, y and z; z may be x or y. Untraced: the callers hold the
+// trace, and size_check bounds the result as for premult and add.
+void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z, bignum t);
+
+}  // namespace korvex
+
+#endif

@@ -1,0 +1,67 @@
+// Conversion between flash numbers and doubles.
+#include "flash.h"
+
+#include <cmath>
+
+namespace korvex {
+
+void dconv(double d, bignum p) {
+    traced routine(TRACE_DCONV);
+    if (!routine) return;
+    numzero(p);
+    if (d == 0) return;
+    lib.gen_value = std::fabs(d);
+    build(p, gen_double);
+    if (d < 0 && lib.err_code == 0) numneg(p, p);
+}
+
+namespace {
+
+// x (positive, n words) divided by base^(n-1), summed from the least
+// significant word up so that the top words carry the precision.
+double scaled(bignum x, int n, double base) {
+    double v = 0;
+    for (int j = 1; j <= n; ++j) v = x[j] + v / base;
+    return v;
+}
+
+}  // namespace
+
+// The value of x as a double. The parts are scaled to their top words and the
+// quotient brought back a word at a time, within 2^512 either way.
+double fdsize(bignum x) {
+    if (lib.err_code != 0 || x[0] == 0) return 0.0;
+    traced routine(TRACE_FDSIZE);
+    const double big = std::pow(2.0, 512.0);
+    lib.last_exact = 0;
+    const double base = lib.word_base == 0 ? std::ldexp(1.0, word_size_bits) : static_cast<double>(lib.word_base);
+    bignum part = lib.scratch1;
+    ftop(x, part);
+    const double sign = is_negative(part) ? -1.0 : 1.0;
+    int ln = intlen(part);
+    const double nf = scaled(part, ln, base);
+    fbottom(x, part);
+    int ld = intlen(part);
+    const double df = scaled(part, ld, base);
+    double r = sign * (nf / df);
+    while (ln != ld) {
+        if (ln > ld) {
+            ++ld;
+            if (std::fabs(r) > big / base) {
+                liberror(ERR_DOUBLE_TO_FLASH);
+                return 0.0;
+            }
+            r *= base;
+        } else {
+            ++ln;
+            if (std::fabs(r) < base / big) {
+                liberror(ERR_DOUBLE_TO_FLASH);
+                return 0.0;
+            }
+            r /= base;
+        }
+    }
+    return r;
+}
+
+}  // namespace korvex

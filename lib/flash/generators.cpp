@@ -1,0 +1,214 @@
+// Generators of partial quotients for build: a quotient of two integers, a
+// double, the constants e and tan 1, and the square root of a small integer.
+//
+// A generator g(p, i) returns partial quotient i when it is below size_limit,
+// size_limit when the quotient is larger (it is then left in p), -1 when the
+// expansion has ended and -2 on failure. Asked again for its latest index it
+// returns the same; once negative it stays so.
+#include "flash.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace korvex {
+
+namespace {
+
+mpdword internal_base() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
+
+// Exchanges the values of two double-length workspace numbers.
+void exchange(bignum x, bignum y) {
+    const int n = std::max(numwords(x), numwords(y));
+    std::swap_ranges(x, x + n + 1, y);
+}
+
+// Leading parts of a and b (a >= b, a of n >= 2 words) for Lehmer's method.
+// With three words or more both are taken as floor(top three words / (t + 1)),
+// t the top word of a, which keeps two words of a's magnitude whatever its top
+// word; otherwise (two words, or the full base with t at its largest) the top
+// two words themselves, which are exact for two-word numbers.
+void leading_parts(bignum a, bignum b, int n) {
+    const mpdword base = internal_base();
+    const mpword t = a[n];
+    const bool full_top = lib.word_base == 0 && t == static_cast<mpword>(~mpword{0});
+    if (n > 2 && !full_top) {
+        const mpdword divisor = mpdword{t} + 1;
+        auto part = [&](bignum x) {
+            const mpdword high = mpdword{x[n]} * base + x[n - 1];
+            const mpdword low = (high % divisor) * base + x[n - 2];
+            return (high / divisor) * base + low / divisor;
+        };
+        lib.ratio_u = part(a);
+        lib.ratio_v = part(b);
+    } else {
+        lib.ratio_u = mpdword{a[n]} * base + a[n - 1];
+        lib.ratio_v = mpdword{b[n]} * base + b[n - 1];
+        if (n == 2) lib.ratio_exact = 1;
+    }
+}
+
+std::int16_t ratio_result(std::int16_t r) {
+    lib.ratio_result = r;
+    return r;
+}
+
+// One step of the current batch on the leading parts: the next partial
+// quotient, or -3 when the batch cannot tell it (or it does not fit the
+// cofactors) and must be applied to the numbers.
+std::int16_t lehmer_step() {
+    mpdword q;
+    const mpdword u = lib.ratio_u, v = lib.ratio_v;
+    const auto widen = [](cofactor c) { return static_cast<mpdword>(static_cast<std::int64_t>(c)); };
+    if (lib.ratio_exact) {
+        if (v == 0) return -1;
+        q = u / v;
+    } else {
+        // The quotient is certain when both bounds of the leading parts give
+        // it. u + A = 0 is u at the top of its range with A = 1: no bound.
+        const mpdword ua = u + widen(lib.ratio_a), ub = u + widen(lib.ratio_b);
+        const mpdword vk = v + widen(lib.ratio_k), vd = v + widen(lib.ratio_d);
+        if (vk == 0 || vd == 0 || ua == 0) return -3;
+        q = ua / vk;
+        if (q != ub / vd) return -3;
+    }
+    if (q >= cofactor_bound || too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
+    const auto step = [q](cofactor& older, cofactor& newer) {
+        const cofactor next = static_cast<cofactor>(older - static_cast<std::int64_t>(q) * newer);
+        older = newer;
+        newer = next;
+    };
+    step(lib.ratio_a, lib.ratio_k);
+    step(lib.ratio_b, lib.ratio_d);
+    lib.ratio_u = v;
+    lib.ratio_v = u - q * v;
+    return static_cast<std::int16_t>(q);
+}
+
+}  // namespace
+
+// Lehmer's method on a = scratch5 and b = scratch6 (positive integers, which it
+// consumes): partial quotients come from leading parts of two words and
+// word-sized cofactors while the two quotient estimates agree; the numbers are
+// brought up to date once per batch, or divided in full when a batch cannot
+// make a single step. Uses scratch0, scratch5 to scratch7.
+std::int16_t gen_ratio(bignum p, std::int16_t i) {
+    bignum a = lib.scratch5, b = lib.scratch6;
+    if (i == 0) {
+        lib.ratio_index = -1;
+        lib.ratio_batch = 0;
+        lib.ratio_exact = 0;
+        if (numcmp(b, a) > 0) {
+            exchange(a, b);  // expand the reciprocal
+            return ratio_result(0);
+        }
+    } else if (i == lib.ratio_index || lib.ratio_result < 0) {
+        return lib.ratio_result;
+    }
+    lib.ratio_index = i;
+    for (;;) {
+        if (!lib.ratio_batch) {
+            if (b[0] == 0) return ratio_result(-1);
+            const int n = intlen(a);
+            lib.ratio_batch = 1;
+            lib.ratio_a = 1;
+            lib.ratio_b = 0;
+            lib.ratio_k = 0;
+            lib.ratio_d = 1;
+            if (n == 1) {
+                lib.ratio_exact = 1;
+                lib.ratio_u = a[1];
+                lib.ratio_v = b[1];
+            } else {
+                leading_parts(a, b, n);
+            }
+        }
+        const std::int16_t q = lehmer_step();
+        if (q != -3) return ratio_result(q);
+
+        // End of the batch.
+        lib.ratio_batch = 0;
+        size_check_off wide;
+        if (lib.ratio_b == 0) {
+            // Not a single step: divide in full; the quotient goes into p.
+            divide(a, b, lib.scratch7);
+            if (numwords(lib.scratch7) > lib.max_words) return ratio_result(-2);
+            exchange(a, b);
+            numcopy(lib.scratch7, p);
+            return ratio_result(numint(p));
+        }
+        combine(a, lib.ratio_a, b, lib.ratio_b, lib.scratch0, lib.scratch7);
+        combine(a, lib.ratio_k, b, lib.ratio_d, b, lib.scratch7);
+        numcopy(lib.scratch0, a);
+    }
+}
+
+// The expansion of gen_value, a double, by repeated integer part and
+// reciprocal in double arithmetic: it ends when a fractional part is 0.
+std::int16_t gen_double(bignum p, std::int16_t i) {
+    if (i == 0) {
+        lib.double_index = -1;
+        lib.gen_base = static_cast<double>(internal_base());
+        if (std::isnan(lib.gen_value)) return lib.double_result = -2;
+        if (lib.gen_value < 1) {
+            lib.gen_value = 1 / lib.gen_value;
+            return lib.double_result = 0;
+        }
+    } else if (lib.double_result < 0 || i == lib.double_index) {
+        return lib.double_result;
+    }
+    lib.double_index = i;
+    std::int16_t result = -1;
+    if (lib.gen_value != 0) {
+        double w = std::trunc(lib.gen_value);
+        lib.gen_value -= w;
+        numzero(p);
+        int k = 0;
+        while (w > 0) {
+            if (++k > lib.max_words) return lib.double_result = -2;
+            const double t = std::trunc(w / lib.gen_base);
+            p[k] = static_cast<mpword>(w - lib.gen_base * t);
+            w = t;
+        }
+        p[0] = static_cast<mpword>(k);
+        if (lib.gen_value > 0) lib.gen_value = 1 / lib.gen_value;
+        result = numint(p);
+    }
+    return lib.double_result = result;
+}
+
+// e = [2; 1, 2, 1, 1, 4, 1, 1, 6, ...]
+std::int16_t gen_e(bignum, std::int16_t i) {
+    if (i == 0) return 2;
+    return i % 3 == 2 ? static_cast<std::int16_t>(2 * (i / 3) + 2) : 1;
+}
+
+// tan 1 = [1; 1, 1, 3, 1, 5, 1, 7, ...]
+std::int16_t gen_tan1(bignum, std::int16_t i) { return i % 2 == 1 ? i : 1; }
+
+// The periodic expansion of the square root of N = r0^2 + rest (not a square,
+// r0 below 16384): with U = r0 + m and V = d in the usual recurrence
+// m' = d a - m, d' = (N - m'^2) / d, every value stays below 2 sqrt(N).
+std::int16_t gen_sqrt(bignum p, std::int16_t i) {
+    const int twice_root = 2 * lib.sqrt_r0;
+    if (i == 0) {
+        lib.sqrt_u = lib.sqrt_u_prev = static_cast<std::int16_t>(twice_root);
+        lib.sqrt_v = 1;
+        lib.sqrt_v_prev = lib.sqrt_rest;
+        lib.sqrt_quotient = lib.sqrt_r0;
+        lib.sqrt_index = 0;
+    } else if (i != lib.sqrt_index) {
+        const int v = lib.sqrt_v;
+        lib.sqrt_v = static_cast<std::int16_t>((lib.sqrt_u_prev - lib.sqrt_u) * lib.sqrt_quotient + lib.sqrt_v_prev);
+        lib.sqrt_v_prev = static_cast<std::int16_t>(v);
+        lib.sqrt_quotient = static_cast<std::int16_t>(lib.sqrt_u / lib.sqrt_v);
+        lib.sqrt_u_prev = lib.sqrt_u;
+        lib.sqrt_u = static_cast<std::int16_t>(twice_root - lib.sqrt_u % lib.sqrt_v);
+        lib.sqrt_index = i;
+    }
+    if (lib.sqrt_quotient < lib.size_limit) return lib.sqrt_quotient;
+    intset(lib.sqrt_quotient, p);
+    return lib.size_limit;
+}
+
+}  // namespace korvex

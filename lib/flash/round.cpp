@@ -1,0 +1,79 @@
+// The general flash operation and the rounding of a quotient of integers.
+#include "flash.h"
+
+namespace korvex {
+
+// z = (m1*T1 + m2*T2) / (m3*T3 + m4*T4), each T a product of a part of x and a
+// part of y chosen by a 2-bit code in the selector (first term in bits 7-6):
+// 0 xn*yn, 1 xn*yd, 2 xd*yn, 3 xd*yd. The sums are formed exactly in the
+// double-length scratch5 and scratch6 and then rounded.
+void flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
+    traced routine(TRACE_FLOP);
+    if (!routine) return;
+    bignum xn = lib.scratch1, xd = lib.scratch2, yn = lib.scratch3, yd = lib.scratch4;
+    ftop(x, xn);
+    fbottom(x, xd);
+    ftop(y, yn);
+    fbottom(y, yd);
+    if (x == y) {  // squares pass one number twice so that multiply squares
+        yn = xn;
+        yd = xd;
+    }
+    {
+        size_check_off wide;
+        const bignum factors[4][2] = {{xn, yn}, {xn, yd}, {xd, yn}, {xd, yd}};
+        for (int t = 0; t < 4; ++t) {
+            bignum term = lib.scratch0;
+            const std::int16_t m = op[t + 1];
+            if (m == 0) {
+                numzero(term);
+            } else {
+                const int code = (op[0] >> (2 * (3 - t))) & 3;
+                multiply(factors[code][0], factors[code][1], term);
+                premult(term, m, term);
+            }
+            bignum sum = t < 2 ? lib.scratch5 : lib.scratch6;
+            if (t % 2 == 0)
+                numcopy(term, sum);
+            else
+                add(sum, term, sum);
+        }
+    }
+    round(lib.scratch5, lib.scratch6, z);
+}
+
+// z = a/b in lowest terms, rounded to the last convergent that fits when it
+// does not. An integer result is never approximated: one too long is an error.
+void round(bignum a, bignum b, bignum z) {
+    if (lib.err_code != 0) return;
+    if (a[0] == 0) {
+        numzero(z);
+        return;
+    }
+    traced routine(TRACE_ROUND);
+    if (b[0] == 0) {
+        liberror(ERR_FLASH_OVERFLOW);
+        return;
+    }
+    bignum num = lib.scratch5, den = lib.scratch6;
+    numcopy(a, num);
+    numcopy(b, den);
+    const bool negative = is_negative(num) != is_negative(den);
+    num[0] &= lib.length_mask;
+    den[0] &= lib.length_mask;
+    if (numcmp(num, den) == 0) {
+        intset(negative ? -1 : 1, z);
+    } else if (intlen(den) == 1 && den[1] == 1) {
+        if (numwords(num) > lib.max_words) {
+            liberror(ERR_FLASH_OVERFLOW);
+            return;
+        }
+        numcopy(num, z);
+        setsign(negative ? -1 : 1, z);
+    } else {
+        build(z, gen_ratio);
+        if (negative && lib.err_code == 0) numneg(z, z);
+    }
+}
+
+}  // namespace korvex
