@@ -3,7 +3,7 @@
 #
 #   bash scripts/fuzz.sh [--seconds S | --runs N] [--build-dir DIR] [--no-build] [target...]
 #
-# Targets: read16 read32 formula network (all by default). Each runs for S
+# Targets: read16 read32 flash16 flash32 formula network (all by default). Each runs for S
 # seconds (default 60) or N executions, on a working corpus in DIR/corpus/
 # that grows from run to run, seeded from fuzz/corpus/ and fuzz/regressions/.
 # With --runs the run is reproducible (fixed seed) and the working corpus is
@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(read16 read32 formula network)
+[ ${#targets[@]} -gt 0 ] || targets=(read16 read32 flash16 flash32 formula network)
 
 # The corpus a target starts from: the 16- and 32-bit builds share theirs.
 corpus_name() { echo "${1%16}" | sed 's/32$//'; }
