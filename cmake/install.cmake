@@ -27,6 +27,7 @@ install(FILES ${PROJECT_BINARY_DIR}/korvexConfig.cmake ${PROJECT_BINARY_DIR}/kor
 # The .pc files find the prefix from their own place, so that they stay right
 # for `cmake --install --prefix` and for a moved install tree.
 file(RELATIVE_PATH KORVEX_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" KORVEX_PC_TO_PREFIX "${KORVEX_PC_TO_PREFIX}")
 foreach(bits 16 32)
   configure_file(cmake/korvex.pc.in ${PROJECT_BINARY_DIR}/korvex${bits}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/korvex${bits}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
