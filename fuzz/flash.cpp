@@ -3,7 +3,7 @@
 //
 // The exact result is the quotient a/b of the cross products. A result that
 // keeps last_exact set must be that quotient; a rounded one must be one of its
-// convergents and fit; a quotient with a word to spare must not be rounded;
+// convergents and fit; a quotient with two words to spare must not be rounded;
 // a zero denominator, or an integer part that no number holds, is a flash
 // overflow.
 //
@@ -101,9 +101,8 @@ struct expectation {
 };
 
 // Builds the expectation of a/b. Integers (b = 1) and 0 are never rounded. A
-// fraction whose reduced form leaves a word to spare is exact; one that does
-// not may be rounded to a convergent that fits (the rounding may stop a
-// convergent or two early near the limit). An integer part that cannot be
+// fraction whose reduced form leaves two words to spare is exact; any other
+// may be rounded to a convergent that fits. An integer part that cannot be
 // held is a flash overflow.
 void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
     e.overflow = false;
@@ -140,7 +139,9 @@ void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
         if (!fits) break;
         e.allowed.emplace_back(exact < 0 ? mpq_class(-h, k) : mpq_class(h, k));
     }
-    e.must_be_exact = words(exact.get_num_mpz_t()) + words(exact.get_den_mpz_t()) < lib.max_words;
+    // Within a word of the limit the rounding looks at the last convergents
+    // one at a time and may stop before the expansion has said it ended.
+    e.must_be_exact = words(exact.get_num_mpz_t()) + words(exact.get_den_mpz_t()) < lib.max_words - 1;
 }
 
 }  // namespace
