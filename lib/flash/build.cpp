@@ -88,11 +88,10 @@ void build(bignum p, generator g) {
 
     while (lib.err_code == 0 && q >= 0) {
         // A quotient too large for a batch, the integer part, or the end game.
-        if (q == lib.size_limit || i == 0 || end_game) {
-            if (q == lib.size_limit)
-                near = false;  // the generator left the quotient in p
-            else
-                intset(q, p);
+        const bool big = too_big_for_batch(q, 1);
+        if (big || i == 0 || end_game) {
+            if (big) near = false;
+            if (q != lib.size_limit) intset(q, p);  // else the generator left it in p
             const int refused = c.step(p);
             if (refused == 1) break;
             if (refused == 2) {
@@ -107,7 +106,11 @@ void build(bignum p, generator g) {
         const int f = c.length();
         if (f > limit) break;
         if (near) {
-            if (end_game) break;
+            if (end_game) {
+                // Ask once more, only to learn whether the expansion ends here.
+                q = g(p, i);
+                break;
+            }
             end_game = true;
             q = g(p, i);
             continue;

@@ -12,19 +12,22 @@
 namespace korvex {
 
 // The cofactors of a batch of partial quotients are signed words. A step is
-// taken only while q * |D| stays below cofactor_bound (a quarter of the full
-// word range: 16384 for 16-bit words, 2^30 for 32-bit words), so that the new
-// cofactor B - q*D fits the signed word and |K| + |D| fits the unsigned word.
+// taken only while q * |D| stays below cofactor_bound, a quarter of the
+// internal base rounded down to a power of two (16384 for the full 16-bit
+// base, 2^30 for the full 32-bit base): the new cofactor B - q*D then fits the
+// signed word, and |K| + |D| stays within about one word of the internal base,
+// which is what the near-limit bound of build counts on.
 using cofactor = mpsword;
-inline constexpr mpdword cofactor_bound = mpdword{1} << (word_size_bits - 2);
+inline mpdword cofactor_bound() { return mpdword{1} << (lib.word_bits - 2); }
 
 inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static_cast<std::int64_t>(c) : c); }
 
 // True when partial quotient q cannot join a batch whose cofactor D is d: it
 // is a quotient the generator left in its number (q = size_limit), or the
-// product q * |d| would leave the cofactors' range.
+// product q * |d| would leave the cofactors' range. With d = 1 it tells the
+// quotients that are taken in a single step.
 inline bool too_big_for_batch(std::int64_t q, cofactor d) {
-    return q >= lib.size_limit || static_cast<mpdword>(q) >= cofactor_bound / magnitude(d);
+    return q >= lib.size_limit || static_cast<mpdword>(q) >= cofactor_bound() / magnitude(d);
 }
 
 // z = cx*x + cy*y for integers x, y and signed cofactors; t is workspace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace korvex {
@@ -72,7 +73,7 @@ std::int16_t lehmer_step() {
         q = ua / vk;
         if (q != ub / vd) return -3;
     }
-    if (q >= cofactor_bound || too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
+    if (too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
     const auto step = [q](cofactor& older, cofactor& newer) {
         const cofactor next = static_cast<cofactor>(older - static_cast<std::int64_t>(q) * newer);
         older = newer;
@@ -143,38 +144,63 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
     }
 }
 
+namespace {
+
+// p = w, a whole non-negative double, exactly; false when it takes more than
+// max_words words. w = m 2^e with m below 2^53 is built from m, then doubled
+// in steps below the base, in scratch0 (free while build asks a generator).
+// Dividing the float by a base that is no power of two would round.
+bool set_whole(double w, bignum p) {
+    int exponent = 0;
+    const double fraction = std::frexp(w, &exponent);
+    int doublings = exponent > 53 ? exponent - 53 : 0;
+    std::uint64_t m = static_cast<std::uint64_t>(doublings > 0 ? std::ldexp(fraction, 53) : w);
+    const std::uint64_t base = internal_base();
+    bignum t = lib.scratch0;
+    numzero(t);
+    int k = 0;
+    for (; m != 0; m /= base) t[++k] = static_cast<mpword>(m % base);
+    t[0] = static_cast<mpword>(k);
+    const int step = lib.word_bits - 1;
+    size_check_off wide;
+    while (doublings > 0 && numwords(t) <= lib.max_words) {
+        const int c = std::min(doublings, step);
+        wordmul(t, static_cast<mpword>(mpword{1} << c), t);
+        doublings -= c;
+    }
+    if (numwords(t) > lib.max_words) return false;
+    numcopy(t, p);
+    return true;
+}
+
+std::int16_t double_result(std::int16_t r) {
+    lib.double_result = r;
+    return r;
+}
+
+}  // namespace
+
 // The expansion of gen_value, a double, by repeated integer part and
 // reciprocal in double arithmetic: it ends when a fractional part is 0.
 std::int16_t gen_double(bignum p, std::int16_t i) {
     if (i == 0) {
         lib.double_index = -1;
-        lib.gen_base = static_cast<double>(internal_base());
-        if (std::isnan(lib.gen_value)) return lib.double_result = -2;
         if (lib.gen_value < 1) {
             lib.gen_value = 1 / lib.gen_value;
-            return lib.double_result = 0;
+            return double_result(0);
         }
     } else if (lib.double_result < 0 || i == lib.double_index) {
         return lib.double_result;
     }
     lib.double_index = i;
-    std::int16_t result = -1;
-    if (lib.gen_value != 0) {
-        double w = std::trunc(lib.gen_value);
-        lib.gen_value -= w;
-        numzero(p);
-        int k = 0;
-        while (w > 0) {
-            if (++k > lib.max_words) return lib.double_result = -2;
-            const double t = std::trunc(w / lib.gen_base);
-            p[k] = static_cast<mpword>(w - lib.gen_base * t);
-            w = t;
-        }
-        p[0] = static_cast<mpword>(k);
-        if (lib.gen_value > 0) lib.gen_value = 1 / lib.gen_value;
-        result = numint(p);
-    }
-    return lib.double_result = result;
+    if (lib.gen_value == 0) return double_result(-1);
+    // Not a number, or the reciprocal of a value too small: no expansion.
+    if (!std::isfinite(lib.gen_value)) return double_result(-2);
+    const double whole = std::trunc(lib.gen_value);
+    lib.gen_value -= whole;
+    if (!set_whole(whole, p)) return double_result(-2);
+    if (lib.gen_value > 0) lib.gen_value = 1 / lib.gen_value;
+    return double_result(numint(p));
 }
 
 // e = [2; 1, 2, 1, 1, 4, 1, 1, 6, ...]

@@ -123,8 +123,8 @@ struct library_state {
     int ratio_batch, ratio_exact;
     mpdword ratio_u, ratio_v;
     mpsword ratio_a, ratio_b, ratio_k, ratio_d;
-    // gen_double: the float being expanded (set by dconv) and the word base as a float.
-    double gen_value, gen_base;
+    // gen_double: the float being expanded (set by dconv).
+    double gen_value;
     std::int16_t double_index, double_result;
 };
 

@@ -36,6 +36,52 @@ void from_mpz(const mpz_class& v, bignum x) {
     if (v < 0) x[0] |= lib.sign_bit;
 }
 
+namespace {
+
+// The n words from `from` up, least significant first, as a magnitude.
+mpz_class words_value(const mpword* from, int n) {
+    const mpz_class base = internal_base();
+    mpz_class v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v * base + static_cast<unsigned long>(from[i]);
+    return v;
+}
+
+// Writes the magnitude of v into words from `to` up; returns how many.
+int put_words(mpz_class v, mpword* to) {
+    const mpz_class base = internal_base();
+    v = abs(v);
+    int n = 0;
+    for (; v != 0; v /= base) {
+        const mpz_class digit = v % base;
+        to[n++] = static_cast<mpword>(digit.get_ui());
+    }
+    return n;
+}
+
+}  // namespace
+
+mpq_class to_mpq(bignum x) {
+    const int n = static_cast<int>(x[0] & lib.part_mask);
+    const int m = static_cast<int>(((x[0] & lib.length_mask) >> lib.den_shift) & lib.part_mask);
+    if (m == 0) return mpq_class(to_mpz(x));
+    const mpz_class top = n == 0 ? mpz_class(1) : words_value(x + 1, n);
+    mpq_class v(top, words_value(x + 1 + n, m));  // kept as stored: no cancelling
+    if (x[0] & lib.sign_bit) v = -v;
+    return v;
+}
+
+void from_mpq(const mpq_class& v, bignum x) {
+    if (v.get_den() == 1) {
+        from_mpz(v.get_num(), x);
+        return;
+    }
+    std::memset(x, 0, (static_cast<std::size_t>(numwords(x)) + 1) * sizeof(mpword));
+    const int n = abs(v.get_num()) == 1 ? 0 : put_words(v.get_num(), x + 1);
+    const int m = put_words(v.get_den(), x + 1 + n);
+    x[0] = static_cast<mpword>(n | (m << lib.den_shift));
+    if (v < 0) x[0] |= lib.sign_bit;
+}
+
 unsigned long random_below(gmp_randclass& rng, unsigned long n) {
     return mpz_class(rng.get_z_range(n)).get_ui();
 }

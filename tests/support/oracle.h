@@ -22,6 +22,11 @@ mpz_class to_mpz(korvex::bignum x);
 // x = v; v must fit the number's capacity.
 void from_mpz(const mpz_class& v, korvex::bignum x);
 
+// Value of a flash number (an integer gives a whole number), and x = v packed
+// as the library packs fractions (v in lowest terms, fitting x's capacity).
+mpq_class to_mpq(korvex::bignum x);
+void from_mpq(const mpq_class& v, korvex::bignum x);
+
 // A random non-negative value with exactly `words` internal-base words; with
 // `extreme` the digits lean towards 0 and the top digit, which is where carries
 // and the rare steps of long division hide.
