@@ -105,6 +105,14 @@ void apply(bignum X, bignum Y, const cofactors& k) {
     trimlen(Y);
 }
 
+// Words that the non-negative value v takes in the internal base.
+int words_of(std::int64_t v) {
+    const auto base = static_cast<std::int64_t>(in_base([](auto arith) { return arith.base(); }));
+    int n = 1;
+    for (; v >= base; v /= base) ++n;
+    return n;
+}
+
 int sign_of(bignum x) { return x[0] == 0 ? 0 : numsign(x); }
 int sign_of(std::int64_t v) { return (v > 0) - (v < 0); }
 
@@ -115,8 +123,13 @@ void apply_signed(bignum A, bignum B, const cofactors& k) {
     const int sa = sign_of(A), sb = sign_of(B);
     const int sign_a = k.a * sa != 0 ? sign_of(k.a) * sa : sign_of(k.b) * sb;
     const int sign_b = k.c * sa != 0 ? sign_of(k.c) * sa : sign_of(k.d) * sb;
-    const int n = std::min(std::max(intlen(A), intlen(B)) + 1, static_cast<int>(lib.max_words));
     const cofactors magnitudes{std::abs(k.a), std::abs(k.b), std::abs(k.c), std::abs(k.d)};
+    // a*A + b*B is below (a + b) times the base to the length of A and B. The
+    // cofactors are below size_limit, so a + b can exceed a word base below
+    // twice that and the sums then run more than one word past A and B. The
+    // results themselves, like every coefficient, fit a number.
+    const std::int64_t largest = std::max(magnitudes.a + magnitudes.b, magnitudes.c + magnitudes.d);
+    const int n = std::min(std::max(intlen(A), intlen(B)) + words_of(largest), static_cast<int>(lib.max_words));
     in_base([&](auto arith) { combine(arith, A + 1, B + 1, n, magnitudes); });
     set_length(A, n, sign_a < 0);
     trimlen(A);

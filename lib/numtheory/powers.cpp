@@ -8,6 +8,8 @@
 // power, as `divide` gives remainders).
 #include "numtheory.h"
 
+#include <algorithm>
+
 namespace korvex {
 
 namespace {
@@ -82,28 +84,53 @@ void montgomery_small_base_power(mpword a, bignum e, bignum m, bignum w) {
     mont.store(w, result);
 }
 
-// The same in any base or for any modulus. The bits are wanted from the top
-// down, which halving cannot give, so e is first rebuilt in w with its bits
-// reversed under a leading 1 that marks where they end; halving that copy then
-// yields the bits of e from the top. e is used up.
+// Rewrites the positive integer e in place as digits of 2^k, least significant
+// first, and returns k, so that its bits can be read straight from the words.
+// In a power-of-two base the words already are such digits. In another base
+// 2^k is the power of two just above the base: each division by it leaves a
+// quotient at least a word shorter, so the remainders fit in the words freed
+// at the top and the digits take no more words than e had.
+int as_binary_digits(bignum e) {
+    if (pow2_base()) return lib.word_bits;
+    const int k = lib.word_bits + 1;
+    const auto divisor = static_cast<mpword>(mpword{1} << k);
+    const int length = intlen(e);
+    int rest = length, count = 0;
+    in_base([&](auto arith) {
+        while (rest > 0) {
+            const mpword r = divrem_1(arith, e + 1, e + 1, rest, divisor);
+            while (rest > 0 && e[rest] == 0) --rest;
+            e[length - count++] = r;
+        }
+    });
+    // The digits stand from the top down in words length-count+1 .. length;
+    // below them the quotients have left zeros.
+    std::reverse(e + length - count + 1, e + length + 1);
+    std::copy(e + length - count + 1, e + length + 1, e + 1);
+    std::fill(e + count + 1, e + length + 1, mpword{0});
+    set_length(e, count, false);
+    return k;
+}
+
+int binary_digit_bit(const mpword* e, int k, int j) { return (e[j / k + 1] >> (j % k)) & 1; }
+
+// The same in any base or for any modulus: the bits of e are read from the
+// top down once e is in binary digits. e is used up.
 void general_small_base_power(mpword a, bignum e, bignum m, bignum w) {
-    intset(1, w);
-    while (e[0] != 0 && lib.err_code == 0) {
-        const mpword bit = worddiv(e, 2, e);
-        wordmul(w, 2, w);
-        if (bit != 0) incr(w, 1, w);
-    }
-    numcopy(w, e);
+    const int k = as_binary_digits(e);
+    int bits = (intlen(e) - 1) * k;
+    for (mpword top = e[intlen(e)]; top != 0; top >>= 1) ++bits;
     // The small base as a number of its own, for `mad`: at most two digits.
     mpword small[4] = {};
     longset(a, small);
     const mpword factor = normalise(m, m);
     intset(1, w);
-    while (lib.err_code == 0 && (intlen(e) > 1 || e[1] > 1)) {
-        const mpword bit = worddiv(e, 2, e);
+    for (int j = bits - 1; j >= 0 && lib.err_code == 0; --j) {
         mad(w, w, w, m, m, w);
-        if (bit != 0) mad(w, small, w, m, m, w);
+        if (binary_digit_bit(e, k, j)) mad(w, small, w, m, m, w);
     }
+    // The binary digits need not be digits of the base: leave e a valid number.
+    numzero(e);
     denormalise(m, factor, w);
 }
 

@@ -156,6 +156,22 @@ TEST_F(Chinese, CombinesResiduesOfTwoAndOfSeveralModuli) {
     EXPECT_EQ(to_mpz(result), 23);
 }
 
+TEST_F(Chinese, CombinesInASmallWordBase) {
+    // The inverses of these moduli in base 10000 need cofactor sums that
+    // carry two words past the coefficients.
+    start_library({50, 10, "base10"});
+    lib.soft_errors = 1;  // a report must fail the test, not end it
+    const mpz_class m[] = {mpz_class("500050005000"), mpz_class("999999990001"), mpz_class("229543517459")};
+    const mpz_class z("98765432109876543210987654321");
+    bignum moduli[] = {number(m[0]), number(m[1]), number(m[2])};
+    bignum residues[] = {number(z % m[0]), number(z % m[1]), number(z % m[2])};
+    bignum result = number(0);
+    ASSERT_EQ(crt_init(3, moduli), 1);
+    crt(residues, result);
+    EXPECT_EQ(to_mpz(result), z);
+    EXPECT_EQ(lib.err_code, 0);
+}
+
 TEST_F(Chinese, RefusesWhatCannotBeCombined) {
     bignum one[] = {number(7)};
     EXPECT_EQ(crt_init(1, one), 0);

@@ -124,6 +124,40 @@ TEST_P(Gcd, SmallCases) {
 INSTANTIATE_TEST_SUITE_P(Configs, Gcd, ::testing::ValuesIn(arithmetic_configs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GcdInSmallWordBases, CoefficientSumsCarryPastTheirWords) {
+    // In a word base below twice the cofactor bound, a*A + b*B can take two
+    // words more than A and B: these pairs once lost that carry.
+    struct pair_case {
+        std::int16_t digits;
+        mpword base;
+        const char *x, *y;
+    };
+    const pair_case cases[] = {
+        {50, 10, "500000009998", "999900010001"},
+        {50, 10, "575605349894", "274916405669"},
+        {50, 200, "793868523518", "183122601413"},
+        {100, 10, "95268793264308733616938912959938882526219239", "88437923355988181812948743617725357811427003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "korsys(" << c.digits << ", " << c.base << "): " << c.x << ", " << c.y);
+        start_library({c.digits, c.base, "small base"});
+        lib.soft_errors = 1;  // a report must fail the test, not end it
+        bignum x = korvar(0), y = korvar(0), xd = korvar(0), yd = korvar(0), t = korvar(0);
+        const mpz_class a(c.x), b(c.y);
+        mpz_class inverse;
+        ASSERT_NE(mpz_invert(inverse.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()), 0);
+        from_mpz(a, x);
+        from_mpz(b, y);
+        from_mpz(a, t);
+        EXPECT_EQ(xgcd(t, y, t, t, t), 1);
+        EXPECT_EQ(to_mpz(t), inverse);
+        EXPECT_EQ(xgcd(x, y, xd, yd, t), 1);
+        EXPECT_EQ(a * to_mpz(xd) + b * to_mpz(yd), 1);
+        EXPECT_EQ(lib.err_code, 0);
+        for (bignum n : {x, y, xd, yd, t}) std::free(n);
+    }
+}
+
 // The word routines work on signed words modulo numbers below 2^31 and are
 // used in the 32-bit build.
 class WordModular : public ::testing::Test {

@@ -72,6 +72,32 @@ TEST_P(Powers, PowltrMatchesGmp) {
     }
 }
 
+TEST_P(Powers, PowltrWithAnExponentThatFillsTheNumber) {
+    // The largest exponents a number holds, whose top bits lie in its top
+    // word: every digit at its top, and the largest power of two.
+    bignum e = v[1], m = v[2], w = v[3];
+    lib.soft_errors = 1;  // a report must fail the test, not end it
+    mpz_class most;
+    mpz_pow_ui(most.get_mpz_t(), internal_base().get_mpz_t(), static_cast<unsigned long>(lib.max_words));
+    most -= 1;
+    const mpz_class top_bit = mpz_class(1) << (mpz_sizeinbase(most.get_mpz_t(), 2) - 1);
+    // Even moduli and any modulus in a non-full base take the general path.
+    const mpz_class even = random_words(rng, 2) * 2;
+    for (const mpz_class& y : {most, top_bit}) {
+        for (const mpz_class& mod : {mpz_class(1000), mpz_class(1001), even}) {
+            from_mpz(y, e);
+            from_mpz(mod, m);
+            for (std::int16_t a : {3, -3}) {
+                powltr(a, e, m, w);
+                ASSERT_EQ(lib.err_code, 0);
+                ASSERT_EQ(to_mpz(w), signed_powm(mpz_class(a), y, mod)) << a << "^" << y << " mod " << mod;
+            }
+            ASSERT_EQ(to_mpz(e), y);
+            ASSERT_EQ(to_mpz(m), mod);
+        }
+    }
+}
+
 TEST_P(Powers, PowerWithAndWithoutModulus) {
     bignum x = v[0], m = v[1], w = v[2];
     for (int trial = 0; trial < 200; ++trial) {
