@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (in build-fuzz/) and runs them.
 #
-#   bash scripts/fuzz.sh [--seconds S | --runs N] [--build-dir DIR] [--no-build] [target...]
+#   bash scripts/fuzz.sh [--seconds S | --runs N] [--build-dir DIR]
+#                        [--no-build | --build-only] [target...]
 #
-# Targets: read16 read32 flash16 flash32 formula network (all by default). Each runs for S
-# seconds (default 60) or N executions, on a working corpus in DIR/corpus/
-# that grows from run to run, seeded from fuzz/corpus/ and fuzz/regressions/.
+# Targets: read16 read32 flash16 flash32 formula network (all by default).
+# Each runs for S seconds (default 60) or N executions, on a working corpus in
+# DIR/corpus/ that grows from run to run, seeded from fuzz/corpus/ and
+# fuzz/regressions/.
 # With --runs the run is reproducible (fixed seed) and the working corpus is
 # thrown away afterwards. Inputs that fail land in DIR/findings/<target>/.
 # Prints executions, time and findings per target; the exit status is 1 if
@@ -21,7 +23,7 @@ while [ $# -gt 0 ]; do
     --build-dir) build=$2; shift 2 ;;
     --no-build) build_first=0; shift ;;
     --build-only) build_only=1; shift ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
