@@ -1,11 +1,10 @@
 // Fuzz target for the flash arithmetic: fadd, fsub, fmul and fdiv on random
 // fractions in lowest terms, checked against GMP's rationals.
 //
-// The exact result is the quotient a/b of the cross products. A result that
-// keeps last_exact set must be that quotient; a rounded one must be one of its
-// convergents and fit; a quotient with two words to spare must not be rounded;
-// a zero denominator, or an integer part that no number holds, is a flash
-// overflow.
+// The exact result is the quotient a/b of the cross products; the expected
+// result is a/b rounded by walking its convergents (see expect_quotient), or
+// one of the two convergents before it, and last_exact must stay set exactly
+// when no rounding was needed.
 //
 // Input: byte 0 picks the set-up, byte 1 the operation (bits 0-1), the signs
 // of x and y (bits 2-3), y the same number as x (bit 4) and the result written
@@ -34,6 +33,7 @@ struct set_up {
     mpword base;
 };
 constexpr set_up set_ups[] = {{10, 0}, {4, 0}, {2, 0}, {20, 10}, {30, 16}, {12, 100}, {-32, 0}, {7, 3}};
+constexpr const char* operation_names[] = {"fadd", "fsub", "fmul", "fdiv"};
 
 // The case at hand, for the report of a fault.
 struct case_report {
@@ -43,8 +43,8 @@ struct case_report {
 
 [[noreturn]] void fault(const char* what, const case_report& c) {
     const set_up& s = set_ups[c.set_up];
-    gmp_fprintf(stderr, "fault: %s\nkorsys(%d, %u), %s of\n  x = %Qd\n  y = %Qd\n exact %Qd\n   got %Qd, last_exact %d\n",
-                 what, s.digits, static_cast<unsigned>(s.base), (const char*[]){"fadd", "fsub", "fmul", "fdiv"}[c.operation],
+    gmp_fprintf(stderr, "fault: %s\nkorsys(%d, %u), %s of\n  x = %Qd\n  y = %Qd\n expected %Qd\n      got %Qd, last_exact %d\n",
+                 what, s.digits, static_cast<unsigned>(s.base), operation_names[c.operation],
                  c.x, c.y, c.expected, c.got, lib.last_exact);
     std::abort();
 }
@@ -93,25 +93,27 @@ void take_integer(mpz_t v, const std::uint8_t*& at, const std::uint8_t* end, uns
     at += n;
 }
 
-// What the exact quotient a/b allows the library to give.
+// The result that the exact quotient a/b rounds to.
 struct expectation {
-    bool overflow;                   // flash overflow due
-    bool must_be_exact;              // exact and last_exact left set
-    std::vector<mpq_class> allowed;  // the convergents of a/b; the last is a/b
+    bool overflow;      // flash overflow due
+    bool exact;         // the result is a/b and last_exact stays set
+    mpq_class rounded;  // the result
+    // Near the limit the rounding looks at the last convergents one at a time
+    // and may stop a convergent or two before the walk does: those are taken too.
+    std::vector<mpq_class> earlier;
 };
 
-// Builds the expectation of a/b. Integers (b = 1) and 0 are never rounded. A
-// fraction whose reduced form leaves two words to spare is exact; any other
-// may be rounded to a convergent that fits. An integer part that cannot be
-// held is a flash overflow.
+// Integers (b = 1) and 0 are never rounded. Otherwise the convergents of a/b
+// are walked until the expansion ends (the result is exact) or until one takes
+// more than max_words words, numerator and denominator together: the result is
+// that convergent if it fits when a part of 1 takes no word, else the one
+// before it, and a flash overflow when there is none before it.
 void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
     e.overflow = false;
-    e.must_be_exact = true;
-    e.allowed.clear();
-    if (mpz_sgn(a) == 0) {
-        e.allowed.emplace_back(0);
-        return;
-    }
+    e.exact = true;
+    e.rounded = 0;
+    e.earlier.clear();
+    if (mpz_sgn(a) == 0) return;
     if (mpz_sgn(b) == 0) {
         e.overflow = true;
         return;
@@ -120,13 +122,13 @@ void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
     mpz_set(exact.get_num_mpz_t(), a);
     mpz_set(exact.get_den_mpz_t(), b);
     exact.canonicalize();
+    e.rounded = exact;
     if (mpz_cmpabs_ui(b, 1) == 0) {
         e.overflow = words(a) > lib.max_words;
-        e.allowed.push_back(exact);
         return;
     }
-    // The convergents, with the sign of a/b.
     mpz_class u = abs(exact.get_num()), v = exact.get_den(), h = 1, hprev = 0, k = 0, kprev = 1, q;
+    std::vector<mpq_class> walked;
     while (v != 0) {
         mpz_fdiv_qr(q.get_mpz_t(), u.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
         swap(u, v);
@@ -134,14 +136,24 @@ void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
         swap(h, hprev);
         kprev += q * k;
         swap(k, kprev);
-        const bool fits = packed_words(h.get_mpz_t()) + packed_words(k.get_mpz_t()) <= lib.max_words;
-        if (!fits && e.allowed.empty()) e.overflow = true;
-        if (!fits) break;
-        e.allowed.emplace_back(exact < 0 ? mpq_class(-h, k) : mpq_class(h, k));
+        if (words(h.get_mpz_t()) + words(k.get_mpz_t()) > lib.max_words) {
+            e.exact = false;
+            if (packed_words(h.get_mpz_t()) + packed_words(k.get_mpz_t()) > lib.max_words) {
+                swap(h, hprev);
+                swap(k, kprev);
+            }
+            if (k == 0) {
+                e.overflow = true;
+                return;
+            }
+            e.rounded = exact < 0 ? mpq_class(-h, k) : mpq_class(h, k);
+            walked.erase(std::remove(walked.begin(), walked.end(), e.rounded), walked.end());
+            const std::size_t kept = std::min<std::size_t>(walked.size(), 2);
+            e.earlier.assign(walked.end() - static_cast<std::ptrdiff_t>(kept), walked.end());
+            return;
+        }
+        walked.push_back(exact < 0 ? mpq_class(-h, k) : mpq_class(h, k));
     }
-    // Within a word of the limit the rounding looks at the last convergents
-    // one at a time and may stop before the expansion has said it ended.
-    e.must_be_exact = words(exact.get_num_mpz_t()) + words(exact.get_den_mpz_t()) < lib.max_words - 1;
 }
 
 }  // namespace
@@ -196,9 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         void (*const operations[])(bignum, bignum, bignum) = {fadd, fsub, fmul, fdiv};
         lib.last_exact = 1;
         operations[operation](fx, second, result);
-        const mpq_class exact = e.allowed.empty() ? mpq_class(0) : e.allowed.back();
         const case_report report{static_cast<int>(data[0] % std::size(set_ups)), operation, x, y,
-                                 exact.get_mpq_t(), got};
+                                 e.rounded.get_mpq_t(), got};
         if (e.overflow) {
             if (lib.err_code != 13) fault("no flash overflow where one is due", report);
         } else {
@@ -208,14 +219,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             mpq_set(canonical, got);
             mpq_canonicalize(canonical);
             if (!mpq_equal(canonical, got)) fault("a result not in lowest terms", report);
-            if (lib.last_exact != 0) {
-                if (!mpq_equal(got, exact.get_mpq_t())) fault("a result other than the exact value", report);
-            } else {
-                if (e.must_be_exact) fault("a result rounded although it fits", report);
-                bool convergent = false;
-                for (const mpq_class& c : e.allowed) convergent = convergent || mpq_equal(got, c.get_mpq_t());
-                if (!convergent) fault("a rounded result that is no convergent of the exact value", report);
-            }
+            bool taken = mpq_equal(got, e.rounded.get_mpq_t());
+            for (const mpq_class& c : e.earlier) taken = taken || mpq_equal(got, c.get_mpq_t());
+            if (!taken) fault("a result other than the rounded exact value", report);
+            if ((lib.last_exact != 0) != e.exact) fault("last_exact does not tell whether the result was rounded", report);
         }
     }
     lib.err_code = 0;
