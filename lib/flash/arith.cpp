@@ -2,6 +2,8 @@
 // last convergent that fits otherwise (see build).
 #include "flash.h"
 
+#include <cstdint>
+
 namespace korvex {
 
 namespace {
@@ -65,7 +67,7 @@ void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y) {
         return;
     }
     traced routine(TRACE_FPMUL);
-    if (d < 0) {
+    if (d < 0 && d != INT16_MIN && n != INT16_MIN) {  // else the signs settle in fpack or round
         n = static_cast<std::int16_t>(-n);
         d = static_cast<std::int16_t>(-d);
     }

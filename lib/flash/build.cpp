@@ -3,20 +3,79 @@
 #include "flash.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
 namespace korvex {
 
-void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z, bignum t) {
-    wordmul(x, magnitude(cx), t);
-    if (cx < 0) numneg(t, t);
-    wordmul(y, magnitude(cy), z);
-    if (cy < 0) numneg(z, z);
-    addsub(t, +1, z, z);
+namespace {
+
+// z[0..n) = |cx| x + |cy| y, or |cx| x - |cy| y when `difference`, over the
+// digits x[0..nx) and y[0..ny) (n the larger); the word above, which may be
+// negative for a difference, is returned. z may be x or y: each digit is read
+// before it is written.
+template <class A>
+std::int64_t combine_digits(const A& arith, mpword* z, const mpword* x, int nx, mpword cx, const mpword* y, int ny,
+                            mpword cy, bool difference) {
+    mpword hx = 0, hy = 0, c = 0;
+    const auto put = [&](int i, mpword xi, mpword yi) {
+        const mpword lx = arith.muladd(xi, cx, 0, hx);
+        const mpword ly = arith.muladd(yi, cy, 0, hy);
+        z[i] = difference ? arith.subb(lx, ly, c) : arith.addc(lx, ly, c);
+    };
+    const int common = std::min(nx, ny);
+    int i = 0;
+    for (; i < common; ++i) put(i, x[i], y[i]);
+    for (; i < nx; ++i) put(i, x[i], 0);
+    for (; i < ny; ++i) put(i, 0, y[i]);
+    // The carries are below the cofactors, so the word above is a digit.
+    return difference ? std::int64_t{hx} - hy - c : std::int64_t{hx} + hy + c;
+}
+
+// z[0..n) = base^n - z[0..n), for a difference that came out negative;
+// returns the borrow taken from the word above.
+template <class A>
+mpword negate_digits(const A& arith, mpword* z, int n) {
+    mpword borrow = 0;
+    for (int i = 0; i < n; ++i) z[i] = arith.subb(0, z[i], borrow);
+    return borrow;
+}
+
+}  // namespace
+
+void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z) {
+    const bool x_negative = is_negative(x) != (cx < 0), y_negative = is_negative(y) != (cy < 0);
+    const bool difference = x_negative != y_negative;
+    const int nx = intlen(x), ny = intlen(y), n = std::max(nx, ny);
+    const int old_length = numwords(z);
+    bool negative = x_negative;
+    std::int64_t top = in_base([&](auto arith) {
+        std::int64_t high = combine_digits(arith, z + 1, x + 1, nx, magnitude(cx), y + 1, ny, magnitude(cy), difference);
+        if (high < 0) {
+            negative = y_negative;
+            high = -high - negate_digits(arith, z + 1, n);
+        }
+        return high;
+    });
+    int length = n;
+    if (top != 0) {
+        if (n + 1 > word_limit()) {
+            liberror(ERR_OVERFLOW);
+            return;
+        }
+        z[++length] = static_cast<mpword>(top);
+    }
+    for (int i = length + 1; i <= old_length; ++i) z[i] = 0;
+    while (length > 0 && z[length] == 0) --length;
+    set_length(z, length, negative);
 }
 
 namespace {
+
+// The index after i. Past the largest 16-bit index it goes on at 1, so that a
+// generator that only tells indices apart never sees the reset index 0 again.
+std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
 
 mpdword internal_base() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
 
@@ -49,8 +108,8 @@ struct convergents {
 
 private:
     static void apply(bignum older, bignum newer, cofactor a, cofactor b, cofactor k, cofactor d) {
-        combine(older, a, newer, b, lib.scratch0, lib.scratch7);
-        combine(older, k, newer, d, newer, lib.scratch7);
+        combine(older, a, newer, b, lib.scratch0);
+        combine(older, k, newer, d, newer);
         numcopy(lib.scratch0, older);
     }
 
@@ -101,7 +160,7 @@ void build(bignum p, generator g) {
                 lib.last_exact = 0;
                 return;
             }
-            ++i;
+            i = next_index(i);
         }
         const int f = c.length();
         if (f > limit) break;
@@ -133,7 +192,7 @@ void build(bignum p, generator g) {
             d = next_d;
             a = k;
             k = next_k;
-            ++i;
+            i = next_index(i);
             if (static_cast<mpdword>(std::llabs(std::int64_t{k} - d)) > lim) break;
         }
         c.apply(a, b, k, d);

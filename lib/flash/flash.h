@@ -30,10 +30,10 @@ inline bool too_big_for_batch(std::int64_t q, cofactor d) {
     return q >= lib.size_limit || static_cast<mpdword>(q) >= cofactor_bound() / magnitude(d);
 }
 
-// z = cx*x + cy*y for integers x, y and signed cofactors; t is workspace
-// different from x, y and z; z may be x or y. Untraced: the callers hold the
-// trace, and size_check bounds the result as for premult and add.
-void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z, bignum t);
+// z = cx*x + cy*y for integers x, y and cofactors of a batch (below twice
+// cofactor_bound in size), in one pass over the words; z may be x or y. The
+// callers hold the trace; size_check bounds the result as for premult and add.
+void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z);
 
 }  // namespace korvex
 

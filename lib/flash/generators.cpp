@@ -49,6 +49,14 @@ void leading_parts(bignum a, bignum b, int n) {
     }
 }
 
+// n div d for d > 0; most partial quotients are small, so a few
+// subtractions usually spare the division.
+mpdword quotient(mpdword n, mpdword d) {
+    mpdword q = 0;
+    for (; q < 3 && n >= d; ++q) n -= d;
+    return n >= d ? q + n / d : q;
+}
+
 std::int16_t ratio_result(std::int16_t r) {
     lib.ratio_result = r;
     return r;
@@ -63,15 +71,15 @@ std::int16_t lehmer_step() {
     const auto widen = [](cofactor c) { return static_cast<mpdword>(static_cast<std::int64_t>(c)); };
     if (lib.ratio_exact) {
         if (v == 0) return -1;
-        q = u / v;
+        q = quotient(u, v);
     } else {
         // The quotient is certain when both bounds of the leading parts give
         // it. u + A = 0 is u at the top of its range with A = 1: no bound.
         const mpdword ua = u + widen(lib.ratio_a), ub = u + widen(lib.ratio_b);
         const mpdword vk = v + widen(lib.ratio_k), vd = v + widen(lib.ratio_d);
         if (vk == 0 || vd == 0 || ua == 0) return -3;
-        q = ua / vk;
-        if (q != ub / vd) return -3;
+        q = quotient(ua, vk);
+        if (q != quotient(ub, vd)) return -3;
     }
     if (too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
     const auto step = [q](cofactor& older, cofactor& newer) {
@@ -138,8 +146,8 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             numcopy(lib.scratch7, p);
             return ratio_result(numint(p));
         }
-        combine(a, lib.ratio_a, b, lib.ratio_b, lib.scratch0, lib.scratch7);
-        combine(a, lib.ratio_k, b, lib.ratio_d, b, lib.scratch7);
+        combine(a, lib.ratio_a, b, lib.ratio_b, lib.scratch0);
+        combine(a, lib.ratio_k, b, lib.ratio_d, b);
         numcopy(lib.scratch0, a);
     }
 }
@@ -203,14 +211,26 @@ std::int16_t gen_double(bignum p, std::int16_t i) {
     return double_result(numint(p));
 }
 
+namespace {
+
+// A quotient of a constant's expansion as a generator hands it out: itself,
+// or size_limit with the quotient in p.
+std::int16_t hand_out(std::int32_t q, bignum p) {
+    if (q < lib.size_limit) return static_cast<std::int16_t>(q);
+    longset(q, p);
+    return lib.size_limit;
+}
+
+}  // namespace
+
 // e = [2; 1, 2, 1, 1, 4, 1, 1, 6, ...]
-std::int16_t gen_e(bignum, std::int16_t i) {
+std::int16_t gen_e(bignum p, std::int16_t i) {
     if (i == 0) return 2;
-    return i % 3 == 2 ? static_cast<std::int16_t>(2 * (i / 3) + 2) : 1;
+    return hand_out(i % 3 == 2 ? 2 * (i / 3) + 2 : 1, p);
 }
 
 // tan 1 = [1; 1, 1, 3, 1, 5, 1, 7, ...]
-std::int16_t gen_tan1(bignum, std::int16_t i) { return i % 2 == 1 ? i : 1; }
+std::int16_t gen_tan1(bignum p, std::int16_t i) { return hand_out(i % 2 == 1 ? i : 1, p); }
 
 // The periodic expansion of the square root of N = r0^2 + rest (not a square,
 // r0 below 16384): with U = r0 + m and V = d in the usual recurrence
@@ -223,14 +243,15 @@ std::int16_t gen_sqrt(bignum p, std::int16_t i) {
         lib.sqrt_v_prev = lib.sqrt_rest;
         lib.sqrt_quotient = lib.sqrt_r0;
         lib.sqrt_index = 0;
-    } else if (i != lib.sqrt_index) {
+    } else if (i != lib.sqrt_index && lib.sqrt_quotient >= 0) {
         const int v = lib.sqrt_v;
         lib.sqrt_v = static_cast<std::int16_t>((lib.sqrt_u_prev - lib.sqrt_u) * lib.sqrt_quotient + lib.sqrt_v_prev);
         lib.sqrt_v_prev = static_cast<std::int16_t>(v);
+        lib.sqrt_index = i;
+        if (lib.sqrt_v == 0) return lib.sqrt_quotient = -1;  // N was a square: the root is r0
         lib.sqrt_quotient = static_cast<std::int16_t>(lib.sqrt_u / lib.sqrt_v);
         lib.sqrt_u_prev = lib.sqrt_u;
         lib.sqrt_u = static_cast<std::int16_t>(twice_root - lib.sqrt_u % lib.sqrt_v);
-        lib.sqrt_index = i;
     }
     if (lib.sqrt_quotient < lib.size_limit) return lib.sqrt_quotient;
     intset(lib.sqrt_quotient, p);

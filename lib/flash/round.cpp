@@ -13,11 +13,12 @@ void flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     bignum xn = lib.scratch1, xd = lib.scratch2, yn = lib.scratch3, yd = lib.scratch4;
     ftop(x, xn);
     fbottom(x, xd);
-    ftop(y, yn);
-    fbottom(y, yd);
     if (x == y) {  // squares pass one number twice so that multiply squares
         yn = xn;
         yd = xd;
+    } else {
+        ftop(y, yn);
+        fbottom(y, yd);
     }
     {
         size_check_off wide;

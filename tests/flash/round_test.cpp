@@ -278,6 +278,11 @@ TEST_P(Generators, ConstantsAndSquareRoots) {
         EXPECT_EQ(quotient(gen_e, i), *e_quotient(i)) << "e, " << i;
         EXPECT_EQ(quotient(gen_tan1, i), *tan1_quotient(i)) << "tan 1, " << i;
     }
+    // Far into the expansions the quotients are handed over in p.
+    for (int i : {24574, 32767}) {
+        EXPECT_EQ(quotient(gen_e, i), *e_quotient(i)) << "e, " << i;
+        EXPECT_EQ(quotient(gen_tan1, i), *tan1_quotient(i)) << "tan 1, " << i;
+    }
     const unsigned long roots[] = {2, 3, 7, 13, 19, 61, 94, 1000, 9999, 16383ul * 16383 + 1, 16383ul * 16383 + 32766, 12345678};
     for (unsigned long n : roots) {
         const std::vector<mpz_class> expected = sqrt_quotients(n, 80);
@@ -312,10 +317,19 @@ TEST_P(Generators, BuildRoundsEachExpansionByTheRule) {
         lib.sqrt_r0 = static_cast<std::int16_t>(r0.get_si());
         lib.sqrt_rest = static_cast<std::int16_t>(n - r0.get_ui() * r0.get_ui());
         const std::vector<mpz_class> known = sqrt_quotients(n, 4000);
+        lib.last_exact = 1;
         build(p, gen_sqrt);
+        EXPECT_EQ(lib.last_exact, 0);
         const rule_result expected = round_by_rule([&](int i) { return std::optional<mpz_class>(known.at(static_cast<std::size_t>(i))); }, lib.max_words);
         EXPECT_TRUE(holds(p, *expected.value)) << "sqrt " << n;
     }
+    // The root of a square ends at once, exactly.
+    lib.sqrt_r0 = 99;
+    lib.sqrt_rest = 0;
+    lib.last_exact = 1;
+    build(p, gen_sqrt);
+    EXPECT_TRUE(holds(p, mpq_class(99)));
+    EXPECT_EQ(lib.last_exact, 1);
     EXPECT_EQ(lib.err_code, 0);
 }
 

@@ -1,0 +1,103 @@
+// Flash arithmetic beside GMP's rationals: fadd, fmul and fdiv at the
+// calculator's size (10 words, 16-bit build) and at 100 words (32-bit build),
+// on operands whose results stay exact and on ones whose results must be
+// rounded to the capacity (GMP keeps those exact, which costs it more).
+#include <korvex.h>
+
+#include <gmp.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "operands.h"
+#include "ratio_table.h"
+
+using namespace korvex;
+using korvex_bench::random_pair;
+
+namespace {
+
+constexpr int capacity_words = word_size_bits == 16 ? 10 : 100;
+
+// x = v, an integer that fits the capacity.
+void set_integer(const mpz_t v, bignum x) {
+    std::size_t count = 0;
+    numzero(x);
+    mpz_export(x + 1, &count, -1, sizeof(mpword), 0, 0, v);
+    x[0] = static_cast<mpword>(count);
+}
+
+// A random fraction with parts of `words` words, reduced, in both forms.
+void random_fraction(std::mt19937_64& rng, int words, bignum f, mpq_t g) {
+    bignum num = korvar(0), den = korvar(0);
+    mpz_t n, d;
+    mpz_inits(n, d, nullptr);
+    random_pair(rng, words * word_size_bits, false, num, n);
+    random_pair(rng, words * word_size_bits, true, den, d);
+    mpq_set_num(g, n);
+    mpq_set_den(g, d);
+    mpq_canonicalize(g);
+    set_integer(mpq_numref(g), num);
+    set_integer(mpq_denref(g), den);
+    fpack(num, den, f);
+    mpz_clears(n, d, nullptr);
+    std::free(num);
+    std::free(den);
+}
+
+struct operands {
+    // Exact: parts of a quarter of the capacity, so that sums, products and
+    // quotients fit. Rounded: operands filling the capacity.
+    explicit operands(bool exact) {
+        korvex_bench::start(capacity_words * word_size_bits);
+        for (bignum* b : {&x, &y, &z}) *b = korvar(0);
+        for (mpq_ptr g : {gx, gy, gz}) mpq_init(g);
+        std::mt19937_64 rng(exact ? 1 : 2);
+        const int words = exact ? (capacity_words - 1) / 4 : capacity_words / 2;
+        random_fraction(rng, words, x, gx);
+        random_fraction(rng, words, y, gy);
+    }
+    ~operands() {
+        for (bignum b : {x, y, z}) std::free(b);
+        for (mpq_ptr g : {gx, gy, gz}) mpq_clear(g);
+    }
+    bignum x, y, z;
+    mpq_t gx, gy, gz;
+};
+
+template <void (*op)(bignum, bignum, bignum)>
+void korvex_run(benchmark::State& state) {
+    operands o(state.range(0) != 0);
+    for (auto _ : state) op(o.x, o.y, o.z);
+}
+
+template <void (*op)(mpq_ptr, mpq_srcptr, mpq_srcptr)>
+void gmp_run(benchmark::State& state) {
+    operands o(state.range(0) != 0);
+    for (auto _ : state) op(o.gz, o.gx, o.gy);
+}
+
+void register_all() {
+    const struct {
+        const char* name;
+        void (*korvex)(benchmark::State&);
+        void (*gmp)(benchmark::State&);
+    } operations[] = {{"fadd", korvex_run<fadd>, gmp_run<mpq_add>},
+                      {"fmul", korvex_run<fmul>, gmp_run<mpq_mul>},
+                      {"fdiv", korvex_run<fdiv>, gmp_run<mpq_div>}};
+    for (const auto& op : operations) {
+        for (int exact : {1, 0}) {
+            const std::string label = std::string(exact ? "exact" : "rounded") + "-" + std::to_string(capacity_words) + "w";
+            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex/" + label).c_str(), op.korvex)->Arg(exact)->MinWarmUpTime(0.1);
+            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp/" + label).c_str(), op.gmp)->Arg(exact)->MinWarmUpTime(0.1);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_all();
+    return korvex_bench::run_with_ratio_table(argc, argv);
+}
