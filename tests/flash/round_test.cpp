@@ -54,6 +54,12 @@ protected:
         if (random_below(rng, 2) == 0) v = -v;
         return v;
     }
+    // A random operand that fits the capacity, of up to `words` words a part.
+    mpq_class random_operand(int words) {
+        mpq_class v = random_value(words);
+        while (word_count(v.get_num()) + word_count(v.get_den()) > lib.max_words) v = random_value(lib.max_words / 2);
+        return v;
+    }
     // The result in z (which held `before`) is what the rule gives for
     // num/den. A denominator of 1 as given is an integer, never approximated.
     ::testing::AssertionResult rounded(bignum z, const mpz_class& num, const mpz_class& den, const mpq_class& before) {
@@ -110,9 +116,7 @@ TEST_P(Rounding, OperationsOnFullSizeOperands) {
     bignum x = v[0], y = v[1], z = v[2];
     const mpq_class before(-2, 9);
     for (int trial = 0; trial < 80; ++trial) {
-        mpq_class a = random_value(lib.max_words), b = random_value(lib.max_words);
-        while (word_count(a.get_num()) + word_count(a.get_den()) > lib.max_words) a = random_value(lib.max_words / 2);
-        while (word_count(b.get_num()) + word_count(b.get_den()) > lib.max_words) b = random_value(lib.max_words / 2);
+        const mpq_class a = random_operand(lib.max_words), b = random_operand(lib.max_words);
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(testing::Message() << "operation " << k << " on " << a << ", " << b);
             from_mpq(a, x);
@@ -133,7 +137,7 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
     bignum x = v[0], y = v[1], z = v[2];
     const mpq_class before(1, 3);
     for (int trial = 0; trial < 150; ++trial) {
-        const mpq_class a = random_value(lib.max_words / 2), b = random_value(lib.max_words / 2);
+        const mpq_class a = random_operand(lib.max_words / 2), b = random_operand(lib.max_words / 2);
         std::int16_t op[5];
         op[0] = static_cast<std::int16_t>(random_below(rng, 256));
         for (int t = 1; t <= 4; ++t) op[t] = static_cast<std::int16_t>(static_cast<long>(random_below(rng, 61)) - 30);
