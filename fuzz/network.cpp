@@ -8,6 +8,7 @@
 
 #include <gmp.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +19,12 @@ using namespace korvex;
 
 namespace {
 
-std::string network_name;
+std::string folder, network_name;
+
+void remove_folder() {
+    std::remove((network_name + ".IDS").c_str());
+    rmdir(folder.c_str());
+}
 
 void to_mpz(mpz_t z, bignum x) {
     mpz_import(z, static_cast<std::size_t>(numwords(x)), -1, sizeof(mpword), 0, 0, x + 1);
@@ -41,9 +47,11 @@ bool key_verifies(const enrol::key_numbers& k) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-    char folder[] = "/tmp/korvex-fuzz-network-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    network_name = std::string(folder) + "/net";
+    char path[] = "/tmp/korvex-fuzz-network-XXXXXX";
+    if (mkdtemp(path) == nullptr) std::abort();
+    folder = path;
+    network_name = folder + "/net";
+    std::atexit(remove_folder);
     korsys(200, 256);
     lib.soft_errors = 1;
     gprime(15000);
