@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the programs and runs the main job.
+# Builds the library and the programs only (no tests, no benchmarks, in a
+# build folder of their own) and runs the main job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/ensure-deps.sh
-cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)"
-./build/bin/factor -f "10#34+9"
+bash scripts/ensure-deps.sh build
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKORVEX_BENCHMARKS=OFF >/dev/null
+cmake --build build-run -j"$(nproc)"
+./build-run/bin/factor -f "10#34+9"

@@ -60,7 +60,7 @@ void set_up_keys(key_numbers& k);
 // user_num = the text as a number, member_key = the member key for it.
 void make_member_key(key_numbers& k, const std::string& text);
 
-// True if p and q can carry a network: distinct primes, both 2 modulo 3.
+// True if p and q can carry a network: distinct odd primes, both 2 modulo 3.
 bool suitable_primes(korvex::bignum p, korvex::bignum q);
 
 // --- Console ----------------------------------------------------------------

@@ -107,8 +107,11 @@ void make_member_key(key_numbers& k, const std::string& text) {
 
 bool suitable_primes(bignum p, bignum q) {
     bignum work = korvar(0);
+    // A key is made modulo each prime with its exponent reduced modulo prime - 1:
+    // for the prime 2 that leaves the exponent 0 and a key that does not verify.
     const bool suitable = numcmp(p, q) != 0 && !isflash(p) && !isflash(q) && isprime(p) &&
-                          isprime(q) && subdiv(p, 3, work) == 2 && subdiv(q, 3, work) == 2;
+                          isprime(q) && subdiv(p, 3, work) == 2 && subdiv(q, 3, work) == 2 &&
+                          subdiv(p, 2, work) == 1 && subdiv(q, 2, work) == 1;
     std::free(work);
     return suitable;
 }

@@ -216,6 +216,7 @@ TEST(Enrol, DamagedNetworkFileIsRefused) {
         {saved_p + "\n", damaged},
         {saved_p + "\n" + saved_p + "\n", damaged},
         {"hello\nworld\n", damaged},
+        {"2\nB\n", damaged},  // 2 and 11: no key modulo 2 would verify
         {"#!\n", "\nKORVEX error from routine "},  // not base 60 at all: the library says so
     };
     for (const auto& c : cases) {
