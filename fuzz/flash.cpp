@@ -2,9 +2,8 @@
 // fractions in lowest terms, checked against GMP's rationals.
 //
 // The exact result is the quotient a/b of the cross products; the expected
-// result is a/b rounded by walking its convergents (see expect_quotient), or
-// one of the two convergents before it, and last_exact must stay set exactly
-// when no rounding was needed.
+// result is a/b rounded by walking its convergents (see expect_quotient), and
+// last_exact must stay set exactly when no rounding was needed.
 //
 // Input: byte 0 picks the set-up, byte 1 the operation (bits 0-1), the signs
 // of x and y (bits 2-3), y the same number as x (bit 4) and the result written
@@ -98,9 +97,6 @@ struct expectation {
     bool overflow;      // flash overflow due
     bool exact;         // the result is a/b and last_exact stays set
     mpq_class rounded;  // the result
-    // Near the limit the rounding looks at the last convergents one at a time
-    // and may stop a convergent or two before the walk does: those are taken too.
-    std::vector<mpq_class> earlier;
 };
 
 // Integers (b = 1) and 0 are never rounded. Otherwise the convergents of a/b
@@ -112,7 +108,6 @@ void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
     e.overflow = false;
     e.exact = true;
     e.rounded = 0;
-    e.earlier.clear();
     if (mpz_sgn(a) == 0) return;
     if (mpz_sgn(b) == 0) {
         e.overflow = true;
@@ -128,7 +123,6 @@ void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
         return;
     }
     mpz_class u = abs(exact.get_num()), v = exact.get_den(), h = 1, hprev = 0, k = 0, kprev = 1, q;
-    std::vector<mpq_class> walked;
     while (v != 0) {
         mpz_fdiv_qr(q.get_mpz_t(), u.get_mpz_t(), u.get_mpz_t(), v.get_mpz_t());
         swap(u, v);
@@ -147,12 +141,8 @@ void expect_quotient(const mpz_t a, const mpz_t b, expectation& e) {
                 return;
             }
             e.rounded = exact < 0 ? mpq_class(-h, k) : mpq_class(h, k);
-            walked.erase(std::remove(walked.begin(), walked.end(), e.rounded), walked.end());
-            const std::size_t kept = std::min<std::size_t>(walked.size(), 2);
-            e.earlier.assign(walked.end() - static_cast<std::ptrdiff_t>(kept), walked.end());
             return;
         }
-        walked.push_back(exact < 0 ? mpq_class(-h, k) : mpq_class(h, k));
     }
 }
 
@@ -219,9 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             mpq_set(canonical, got);
             mpq_canonicalize(canonical);
             if (!mpq_equal(canonical, got)) fault("a result not in lowest terms", report);
-            bool taken = mpq_equal(got, e.rounded.get_mpq_t());
-            for (const mpq_class& c : e.earlier) taken = taken || mpq_equal(got, c.get_mpq_t());
-            if (!taken) fault("a result other than the rounded exact value", report);
+            if (!mpq_equal(got, e.rounded.get_mpq_t())) fault("a result other than the rounded exact value", report);
             if ((lib.last_exact != 0) != e.exact) fault("last_exact does not tell whether the result was rounded", report);
         }
     }
