@@ -15,16 +15,8 @@ using namespace korvex_test;
 
 namespace {
 
-class FlashExact : public configured_test<4> {
+class FlashExact : public soft_configured_test<4> {
 protected:
-    void SetUp() override {
-        configured_test::SetUp();
-        lib.soft_errors = 1;
-    }
-    void TearDown() override {
-        EXPECT_EQ(lib.trace_depth, 0);
-        configured_test::TearDown();
-    }
     // A random rational of at most `words` words in all, reduced, either sign.
     mpq_class random_fraction(int words) {
         for (;;) {

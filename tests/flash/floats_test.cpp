@@ -15,17 +15,7 @@ using namespace korvex_test;
 
 namespace {
 
-class Floats : public configured_test<2> {
-protected:
-    void SetUp() override {
-        configured_test::SetUp();
-        lib.soft_errors = 1;
-    }
-    void TearDown() override {
-        EXPECT_EQ(lib.trace_depth, 0);
-        configured_test::TearDown();
-    }
-};
+using Floats = soft_configured_test<2>;
 
 // The expansion of a positive double as the library forms it: integer part
 // and reciprocal in double arithmetic, ending when a fraction comes out 0.

@@ -28,16 +28,8 @@ std::vector<config> rounding_configs() {
     return configs;
 }
 
-class Rounding : public configured_test<4> {
+class Rounding : public soft_configured_test<4> {
 protected:
-    void SetUp() override {
-        configured_test::SetUp();
-        lib.soft_errors = 1;
-    }
-    void TearDown() override {
-        EXPECT_EQ(lib.trace_depth, 0);
-        configured_test::TearDown();
-    }
     mpz_class random_integer(int max_length) {
         const int n = 1 + static_cast<int>(random_below(rng, static_cast<unsigned long>(max_length)));
         return random_words(rng, n, random_below(rng, 2) == 0);

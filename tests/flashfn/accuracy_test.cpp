@@ -52,31 +52,8 @@ const std::map<std::string, bound> bounds = {
     {"sin_deg", {8, 0}}, {"cos_deg", {8, 0}}, {"tan_deg", {8, 0}}, {"atan_deg", {8, 1}},
 };
 
-struct size_config {
-    std::int16_t digits;
-    const char* name;
-};
-
-// The calculator's size and a larger one in each word build.
-std::vector<size_config> sizes() {
-    if constexpr (word_size_bits == 16)
-        return {{10, "calculator10"}, {20, "words20"}};
-    else
-        return {{-32, "words8"}, {-48, "words12"}};
-}
-
-class FlashFnAccuracy : public ::testing::TestWithParam<size_config> {
+class FlashFnAccuracy : public sized_test<6> {
 protected:
-    void SetUp() override {
-        if (lib.lib_active) kordone();
-        korsys(GetParam().digits, 0);
-        lib.soft_errors = 1;
-        for (auto& n : v) n = korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) std::free(n);
-    }
-
     // y = f(x, second) for the function named in a reference row.
     void evaluate(const std::string& name, bignum x, const char* second, bignum y) {
         using unary = void (*)(bignum, bignum);
@@ -109,8 +86,6 @@ protected:
             plain.at(name)(x, y);
         }
     }
-
-    bignum v[6]{};
 };
 
 TEST_P(FlashFnAccuracy, WithinTheBoundOfEachFunction) {

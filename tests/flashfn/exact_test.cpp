@@ -17,37 +17,11 @@ using namespace korvex_test;
 
 namespace {
 
-struct size_config {
-    std::int16_t digits;
-    const char* name;
-};
-
-std::vector<size_config> sizes() {
-    if constexpr (word_size_bits == 16)
-        return {{10, "calculator10"}, {20, "words20"}};
-    else
-        return {{-32, "words8"}, {-48, "words12"}};
-}
-
-class FlashFn : public ::testing::TestWithParam<size_config> {
+class FlashFn : public sized_test<8> {
 protected:
-    void SetUp() override {
-        if (lib.lib_active) kordone();
-        korsys(GetParam().digits, 0);
-        lib.soft_errors = 1;
-        for (auto& n : v) n = korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) {
-            std::free(n);
-            n = nullptr;
-        }
-    }
     void set(const char* text, bignum x) { set_flash(parse_fraction(text), x, v[6], v[7]); }
     mpq_class value(bignum x) { return to_mpq(x, v[6]); }
     std::string text(bignum x) { return value(x).get_str(); }
-
-    bignum v[8]{};
 };
 
 TEST_P(FlashFn, PowersAndRootsOfExactValuesAreExact) {

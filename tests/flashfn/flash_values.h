@@ -6,12 +6,50 @@
 #include <korvex.h>
 
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "oracle.h"
 
 namespace korvex_test {
+
+struct size_config {
+    std::int16_t digits;
+    const char* name;
+};
+
+// The calculator's size and a larger one in each word build.
+inline std::vector<size_config> sizes() {
+    if constexpr (korvex::word_size_bits == 16)
+        return {{10, "calculator10"}, {20, "words20"}};
+    else
+        return {{-32, "words8"}, {-48, "words12"}};
+}
+
+// A test run at each size of sizes(), full base, in error-continue mode, with
+// `count` numbers of its own.
+template <int count>
+class sized_test : public ::testing::TestWithParam<size_config> {
+protected:
+    void SetUp() override {
+        if (korvex::lib.lib_active) korvex::kordone();
+        korvex::korsys(GetParam().digits, 0);
+        korvex::lib.soft_errors = 1;
+        for (auto& n : v) n = korvex::korvar(0);
+    }
+    void TearDown() override {
+        for (auto& n : v) {
+            std::free(n);
+            n = nullptr;
+        }
+    }
+
+    korvex::bignum v[count]{};
+};
 
 // The rational value of a flash number.
 inline mpq_class to_mpq(korvex::bignum x, korvex::bignum spare) {

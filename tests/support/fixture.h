@@ -25,6 +25,20 @@ protected:
     korvex::bignum v[count]{};
 };
 
+// The same in error-continue mode; every routine must have left the trace.
+template <int count>
+class soft_configured_test : public configured_test<count> {
+protected:
+    void SetUp() override {
+        configured_test<count>::SetUp();
+        korvex::lib.soft_errors = 1;
+    }
+    void TearDown() override {
+        EXPECT_EQ(korvex::lib.trace_depth, 0);
+        configured_test<count>::TearDown();
+    }
+};
+
 }  // namespace korvex_test
 
 #endif
