@@ -57,6 +57,16 @@ void give_terminal_back() {
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_settings);
 }
 
+// Suspend and resize: blocked except while waiting for a key, where their
+// repaint can be done safely.
+sigset_t repaint_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
+
 void set_handler(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -124,11 +134,8 @@ terminal_device::terminal_device(terminal_size terminal)
     for (int sig : fatal_signals) set_handler(sig, on_ending_signal);
     set_handler(SIGTSTP, on_suspend);
     set_handler(SIGWINCH, on_resize);
-    sigset_t repaint_signals;
-    sigemptyset(&repaint_signals);
-    sigaddset(&repaint_signals, SIGTSTP);
-    sigaddset(&repaint_signals, SIGWINCH);
-    ::sigprocmask(SIG_BLOCK, &repaint_signals, &waiting_mask);
+    const sigset_t repaint = repaint_signals();
+    ::sigprocmask(SIG_BLOCK, &repaint, &waiting_mask);
     sigdelset(&waiting_mask, SIGTSTP);
     sigdelset(&waiting_mask, SIGWINCH);
     take_terminal();
@@ -252,11 +259,8 @@ void terminal_device::restore() {
     for (int sig : fatal_signals) set_handler(sig, SIG_DFL);
     set_handler(SIGTSTP, SIG_DFL);
     set_handler(SIGWINCH, SIG_DFL);
-    sigset_t repaint_signals;
-    sigemptyset(&repaint_signals);
-    sigaddset(&repaint_signals, SIGTSTP);
-    sigaddset(&repaint_signals, SIGWINCH);
-    ::sigprocmask(SIG_UNBLOCK, &repaint_signals, nullptr);
+    const sigset_t repaint = repaint_signals();
+    ::sigprocmask(SIG_UNBLOCK, &repaint, nullptr);
 }
 
 }  // namespace fraccalc
