@@ -12,10 +12,11 @@ namespace korvex_test {
 
 namespace {
 
-// The library's error report ends the process with status 0, so a test that
-// runs into one outside error-continue mode would end the whole test binary
-// "successfully", with the rest of its tests never run. An exit while a test
-// body runs is made a failure instead. A child process (below) may exit.
+// Code under test may end the process: the library's error report, or the
+// programs' own code, which exits with status 0 when it is done. A test binary
+// ended that way would look successful with the rest of its tests never run,
+// so an exit while a test body runs is made a failure. A child process (below)
+// may exit.
 bool test_running = false;
 
 class exit_watch : public ::testing::EmptyTestEventListener {
