@@ -49,8 +49,10 @@ void lucasv(korvex::bignum P, std::int16_t k, korvex::bignum n, korvex::bignum v
 // followed by its digits and a newline.
 void print_factor(korvex::bignum g);
 // Divides the proper factor g out of `target`; if the cofactor is prime,
-// prints it as a prime factor and ends the program with finish().
+// ends with finish_with_prime_target().
 void divide_out(korvex::bignum g);
+// Prints `target`, which is prime, as the last prime factor and finishes.
+[[noreturn]] void finish_with_prime_target();
 // Ends the program once nothing is left to split: status 0 when every factor
 // printed was prime, exit_incomplete when a composite factor was printed, since
 // the factorisation is then not complete.

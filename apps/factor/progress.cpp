@@ -23,12 +23,15 @@ void print_factor(bignum g) {
 
 void finish() { std::exit(composite_printed ? exit_incomplete : 0); }
 
-void divide_out(bignum g) {
-    divide(target, g, target);
-    if (!isprime(target)) return;
+void finish_with_prime_target() {
     std::fputs("prime factor     ", stdout);
     cotnum(target, stdout);
     finish();
+}
+
+void divide_out(bignum g) {
+    divide(target, g, target);
+    if (isprime(target)) finish_with_prime_target();
 }
 
 void backspaces(int n) {

@@ -7,16 +7,6 @@
 
 using namespace korvex;
 
-namespace {
-
-[[noreturn]] void last_factor_is_prime() {
-    std::fputs("prime factor     ", stdout);
-    cotnum(target, stdout);
-    finish();
-}
-
-}  // namespace
-
 std::int16_t decdigits() {
     bignum t = korvar(0);
     numcopy(target, t);
@@ -42,10 +32,10 @@ void trialdiv() {
             continue;  // the same prime again, for repeated factors
         }
         // No prime below p divides target and target < p*(p+1): it is prime.
-        if (numint(q) <= p) last_factor_is_prime();
+        if (numint(q) <= p) finish_with_prime_target();
         ++i;
     }
-    if (isprime(target)) last_factor_is_prime();
+    if (isprime(target)) finish_with_prime_target();
     std::free(q);
     gprime(0);
 }

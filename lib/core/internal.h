@@ -26,7 +26,8 @@ enum trace_number : std::int16_t {
     TRACE_FPOWER = 51, TRACE_FROOT = 52, TRACE_FPI = 53, TRACE_FEXP = 54, TRACE_FLOG = 55,
     TRACE_FPOWF = 56, TRACE_FTAN = 57, TRACE_FATAN = 58, TRACE_FSIN = 59, TRACE_FASIN = 60,
     TRACE_FCOS = 61, TRACE_FACOS = 62, TRACE_FTANH = 63, TRACE_FATANH = 64, TRACE_FSINH = 65,
-    TRACE_FASINH = 66, TRACE_FCOSH = 67, TRACE_FACOSH = 68, TRACE_FLOP = 69, TRACE_GPRIME = 70, TRACE_POWLTR = 71, TRACE_CRT_INIT = 73,
+    TRACE_FASINH = 66, TRACE_FCOSH = 67, TRACE_FACOSH = 68, TRACE_FLOP = 69,
+    TRACE_GPRIME = 70, TRACE_POWLTR = 71, TRACE_CRT_INIT = 73,
     TRACE_CRT = 74, TRACE_OTSTR = 75, TRACE_INSTR = 76, TRACE_COTSTR = 77,
     TRACE_CINSTR = 78,
 };
@@ -85,6 +86,10 @@ inline bool is_negative(const mpword* x) { return (x[0] & lib.sign_bit) != 0; }
 inline void set_length(mpword* x, int n, bool negative) {
     x[0] = static_cast<mpword>(n) | (negative && n != 0 ? lib.sign_bit : 0);
 }
+// +1 or -1 (a part that a flash number does not store).
+inline bool is_unit(const mpword* x) { return (x[0] & lib.length_mask) == 1 && x[1] == 1; }
+// The internal base as a number: 2^16 or 2^32 for the full base.
+inline mpdword internal_base_value() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
 // Largest word count a result may have under the current size_check.
 inline int word_limit() { return lib.size_check ? lib.max_words : 2 * lib.max_words + 1; }
 // Largest numerator and denominator words together that fpack accepts under

@@ -77,10 +77,8 @@ namespace {
 // generator that only tells indices apart never sees the reset index 0 again.
 std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
 
-mpdword internal_base() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
-
 // The largest multiplier that keeps x within its length: base div (top word + 1).
-mpdword headroom(bignum x) { return internal_base() / (mpdword{x[intlen(x)]} + 1); }
+mpdword headroom(bignum x) { return internal_base_value() / (mpdword{x[intlen(x)]} + 1); }
 
 // The numerators (P', P) and denominators (Q', Q) of the two latest
 // convergents. They start at 0, 1 and 1, 0 and step as P_k = P_(k-2) - a_k P_(k-1),
@@ -140,7 +138,7 @@ void build(bignum p, generator g) {
     // Near the length limit a batch may grow P and Q only by lim; after such a
     // batch the last convergents are taken singly (the end game).
     bool near = false, end_game = false;
-    mpdword lim = internal_base() - 1;
+    mpdword lim = internal_base_value() - 1;
     const int limit = lib.work_words == lib.max_words ? lib.max_words : lib.work_words + 1;
     std::int16_t i = 0;
     std::int16_t q = g(p, 0);

@@ -34,7 +34,7 @@ double fdsize(bignum x) {
     traced routine(TRACE_FDSIZE);
     const double big = std::pow(2.0, 512.0);
     lib.last_exact = 0;
-    const double base = lib.word_base == 0 ? std::ldexp(1.0, word_size_bits) : static_cast<double>(lib.word_base);
+    const auto base = static_cast<double>(internal_base_value());
     bignum part = lib.scratch1;
     ftop(x, part);
     const double sign = is_negative(part) ? -1.0 : 1.0;

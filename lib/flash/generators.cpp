@@ -16,8 +16,6 @@ namespace korvex {
 
 namespace {
 
-mpdword internal_base() { return lib.word_base == 0 ? mpdword{1} << word_size_bits : lib.word_base; }
-
 // Exchanges the values of two double-length workspace numbers.
 void exchange(bignum x, bignum y) {
     const int n = std::max(numwords(x), numwords(y));
@@ -30,7 +28,7 @@ void exchange(bignum x, bignum y) {
 // word; otherwise (two words, or the full base with t at its largest) the top
 // two words themselves, which are exact for two-word numbers.
 void leading_parts(bignum a, bignum b, int n) {
-    const mpdword base = internal_base();
+    const mpdword base = internal_base_value();
     const mpword t = a[n];
     const bool full_top = lib.word_base == 0 && t == static_cast<mpword>(~mpword{0});
     if (n > 2 && !full_top) {
@@ -163,7 +161,7 @@ bool set_whole(double w, bignum p) {
     const double fraction = std::frexp(w, &exponent);
     int doublings = exponent > 53 ? exponent - 53 : 0;
     std::uint64_t m = static_cast<std::uint64_t>(doublings > 0 ? std::ldexp(fraction, 53) : w);
-    const std::uint64_t base = internal_base();
+    const std::uint64_t base = internal_base_value();
     bignum t = lib.scratch0;
     numzero(t);
     int k = 0;

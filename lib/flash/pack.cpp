@@ -14,9 +14,6 @@ int denlen(const mpword* x) { return static_cast<int>(((x[0] & lib.length_mask) 
 // Largest denominator length the length word can record.
 int longest_denominator() { return static_cast<int>((lib.length_mask >> lib.den_shift) & lib.part_mask); }
 
-// +1 or -1: such a part is not stored in a flash number.
-bool is_unit(const mpword* x) { return (x[0] & lib.length_mask) == 1 && x[1] == 1; }
-
 // y = the n words at `from` with the given sign; y's words above them are
 // cleared. `from` may lie inside y.
 void set_words(bignum y, const mpword* from, int n, bool negative) {
@@ -43,7 +40,7 @@ void fpack(bignum a, bignum b, bignum f) {
     if (f == b) liberror(ERR_SAME_NUMBER);
     if (isflash(a) || isflash(b)) liberror(ERR_FLASH_OPERAND);
     const int k = is_unit(a) ? 0 : intlen(a);
-    if (k + m > lib.max_words && (lib.size_check || k + m > 2 * lib.max_words)) liberror(ERR_FLASH_OVERFLOW);
+    if (k + m > flash_limit()) liberror(ERR_FLASH_OVERFLOW);
     // A double-length denominator can be longer than its field in the length word.
     if (m > longest_denominator()) liberror(ERR_FLASH_OVERFLOW);
     if (lib.err_code != 0) return;

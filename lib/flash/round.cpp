@@ -64,7 +64,7 @@ void round(bignum a, bignum b, bignum z) {
     den[0] &= lib.length_mask;
     if (numcmp(num, den) == 0) {
         intset(negative ? -1 : 1, z);
-    } else if (intlen(den) == 1 && den[1] == 1) {
+    } else if (is_unit(den)) {
         if (numwords(num) > lib.max_words) {
             liberror(ERR_FLASH_OVERFLOW);
             return;

@@ -78,7 +78,7 @@ void fatanh(bignum x, bignum y) {
     traced routine(TRACE_FATANH);
     // Both poles overflow alike; at -1 the quotient below would be 0 and the
     // logarithm would report a non-positive argument instead.
-    if ((x[0] & ~lib.sign_bit) == 1 && x[1] == 1) {
+    if (is_unit(x)) {
         liberror(ERR_FLASH_OVERFLOW);
         return;
     }

@@ -10,7 +10,7 @@ namespace {
 
 // The value of a small non-negative integer (below 2^15) as a 16-bit int.
 std::int16_t small_value(bignum x) {
-    const std::int64_t base = lib.word_base == 0 ? std::int64_t{1} << word_size_bits : lib.word_base;
+    const auto base = static_cast<std::int64_t>(internal_base_value());
     std::int64_t value = 0;
     for (int i = numwords(x); i >= 1; --i) value = value * base + x[i];
     return static_cast<std::int16_t>(value);

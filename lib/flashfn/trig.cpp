@@ -12,6 +12,9 @@ namespace {
 
 enum reduce_kind { for_tangent = 1, for_sine = 2, for_cosine = 3 };
 
+// flop vector of pi/2 - x, with pi as the second operand.
+constexpr std::int16_t from_half_pi[5] = {108, -2, 1, 2, 0};  // y/2 - x
+
 }  // namespace
 
 std::int16_t freduce(int kind, bignum x) {
@@ -161,8 +164,7 @@ void fatan(bignum x, bignum y) {
         flop(y, pi, plus_sixth, y);
     }
     if (reciprocal) {
-        static const std::int16_t from_half[5] = {108, -2, 1, 2, 0};  // y/2 - x
-        flop(y, pi, from_half, y);
+        flop(y, pi, from_half_pi, y);
     }
     setsign(s, y);
 }
@@ -198,8 +200,7 @@ void facos(bignum x, bignum y) {
     if (!routine) return;
     fasin(x, y);
     fpi(lib.pi_cache);
-    static const std::int16_t from_half[5] = {108, -2, 1, 2, 0};  // y/2 - x
-    flop(y, lib.pi_cache, from_half, y);
+    flop(y, lib.pi_cache, from_half_pi, y);
 }
 
 }  // namespace korvex

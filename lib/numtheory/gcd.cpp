@@ -107,7 +107,7 @@ void apply(bignum X, bignum Y, const cofactors& k) {
 
 // Words that the non-negative value v takes in the internal base.
 int words_of(std::int64_t v) {
-    const auto base = static_cast<std::int64_t>(in_base([](auto arith) { return arith.base(); }));
+    const auto base = static_cast<std::int64_t>(internal_base_value());
     int n = 1;
     for (; v >= base; v /= base) ++n;
     return n;
