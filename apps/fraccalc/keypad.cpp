@@ -115,10 +115,16 @@ void delete_char() {
 
 using flash_fn = void (*)(bignum, bignum);
 
-// SIN, COS, TAN: the angle in degrees is turned into radians first.
+// SIN, COS, TAN: the angle in degrees is turned into radians first; the
+// circular functions get it reduced by whole turns.
 void circular(flash_fn plain, flash_fn hyperbolic) {
-    if (calc.deg_mode) fmul(calc.xval, calc.deg_factor, calc.xval);
-    (calc.hyp_mode ? hyperbolic : plain)(calc.xval, calc.xval);
+    if (calc.hyp_mode) {
+        if (calc.deg_mode) fmul(calc.xval, calc.deg_factor, calc.xval);
+        hyperbolic(calc.xval, calc.xval);
+    } else {
+        reduce_angle();
+        plain(calc.xval, calc.xval);
+    }
     calc.redraw_due = true;
 }
 
@@ -268,7 +274,8 @@ bignum* owned_numbers[] = {
     &calc.xval,     &calc.operand_stack[0], &calc.operand_stack[1], &calc.operand_stack[2],
     &calc.operand_stack[3], &calc.operand_stack[4], &calc.operand_stack[5], &calc.operand_stack[6],
     &calc.operand_stack[7], &calc.memval,   &calc.tmpval,  &calc.deg_factor,
-    &calc.ln2_val,  &calc.ln10_val, &calc.tiny_val,
+    &calc.ln2_val,  &calc.ln10_val, &calc.tiny_val, &calc.two_pi, &calc.turn_high, &calc.turn_low,
+    &calc.turn_unit, &calc.whole_part, &calc.turn_fraction,
 };
 
 }  // namespace
@@ -474,6 +481,7 @@ void run_calculator(screen_device& device) {
     cinstr(calc.ln2_val, ln2_text);
     cinstr(calc.ln10_val, ln10_text);
     cinstr(calc.tiny_val, tiny_text);
+    load_turn_constants();
     lib.soft_errors = 1;
     show_screen(true);
 
