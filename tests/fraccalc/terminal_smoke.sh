@@ -129,8 +129,9 @@ else
   fail narrow "the calculator did not start"
 fi
 
-# Ending signals, and a crash, give the terminal back too.
-for sig in TERM HUP INT SEGV; do
+# Every signal that ends the program, a crash among them, gives the terminal
+# back first: its settings, the normal screen, line wrap.
+for sig in TERM HUP INT QUIT SEGV USR1 USR2 ALRM PIPE XCPU XFSZ SYS TRAP VTALRM PROF RTMIN; do
   start "signal$sig" 80
   target="signal$sig"
   if wait_for "$target" "Type 'H' for help"; then
@@ -143,10 +144,37 @@ for sig in TERM HUP INT SEGV; do
       fail "$target" "did not end by the signal"
     cmp -s "$work/$target/before" "$work/$target/after" || fail "$target" "terminal settings not restored"
     [ "$(tmx display-message -p -t "$target" '#{alternate_on}')" = 0 ] || fail "$target" "still on the alternate screen"
+    [ "$(tmx display-message -p -t "$target" '#{wrap_flag}')" = 1 ] || fail "$target" "line wrap left off"
   else
     fail "$target" "the calculator did not start"
   fi
+  tmx kill-session -t "$target"
 done
+
+# SIGSTOP cannot be caught: whatever happens to the terminal meanwhile (here its
+# settings put back to cooked and the screen written over, as a shell would),
+# SIGCONT takes it again and repaints.
+start stopped 80
+target=stopped
+if wait_for "$target" "Type 'H' for help"; then
+  tmx send-keys -t "$target" -l '5+'
+  wait_for "$target" '5║' || fail stopped "5 not shown"
+  calculator=$(pgrep -P "$(tmx display-message -p -t "$target" '#{pane_pid}')" -x fraccalc)
+  tty=$(tmx display-message -p -t "$target" '#{pane_tty}')
+  kill -STOP "$calculator"
+  stty -F "$tty" "$(cat "$work/stopped/before")"
+  printf '\033[1;1HSCRIBBLE\033[3;10HSCRIBBLE' >"$tty"
+  wait_for "$target" SCRIBBLE || fail stopped "could not write to the terminal from outside"
+  kill -CONT "$calculator"
+  sleep 0.3
+  screen "$target" | grep -q SCRIBBLE && fail stopped "SIGCONT did not repaint the screen"
+  tmx send-keys -t "$target" -l '3='
+  wait_for "$target" '8║' || fail stopped "keys not taken at once after SIGCONT (no raw mode)"
+  tmx send-keys -t "$target" -l 'o'
+  check_exit stopped
+else
+  fail stopped "the calculator did not start"
+fi
 
 # Ctrl-Z under a shell with job control gives the terminal back; fg redraws.
 tmx new-session -d -s suspend -x 80 -y 25 "bash --norc --noprofile -i"
@@ -164,6 +192,14 @@ if wait_for suspend "Type 'H' for help"; then
   cmp -s "$work/suspend-before" "$work/suspend-stopped" || fail suspend "terminal settings not restored while suspended"
   tmx send-keys -t suspend -l '3='
   wait_for suspend '8║' || fail suspend "the calculation did not go on after fg"
+  # Stopped by SIGSTOP instead, the shell takes the terminal back; fg gives
+  # it to the calculator again.
+  pkill -STOP -P "$(tmx display-message -p -t suspend '#{pane_pid}')" -x fraccalc
+  wait_for suspend 'Stopped' || fail suspend "SIGSTOP did not stop"
+  tmx send-keys -t suspend "clear; fg" Enter
+  wait_for suspend "Type 'H' for help" || fail suspend "fg after SIGSTOP did not redraw the calculator"
+  tmx send-keys -t suspend -l '*2='
+  wait_for suspend '16║' || fail suspend "keys not taken at once after SIGSTOP and fg"
   tmx send-keys -t suspend -l 'o'
   for _ in $(seq 50); do
     [ "$(tmx display-message -p -t suspend '#{alternate_on}')" = 0 ] && break
