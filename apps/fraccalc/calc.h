@@ -69,6 +69,9 @@ void draw_calculator();
 void apply_settings();
 void edit_settings();
 void toggle_help();
+// Draws the whole screen afresh for the width screen_cols now holds: the
+// calculator as it stands, and the help beside it or over it.
+void relayout();
 
 // Angles: SIN, COS and TAN take the angle in the units set; reduce_angle
 // turns xval into radians within a turn or two, to full precision. The

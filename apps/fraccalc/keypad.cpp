@@ -235,7 +235,11 @@ bool handle_key() {
         key = read_key();
         label_at_cursor(attr_frame);
     } else {
-        while ((key = read_key()) != 'H') {}
+        while ((key = read_key()) != 'H' && key != key_resize) {}
+    }
+    if (key == key_resize) {
+        relayout();
+        return false;
     }
     calc.reformat_due = true;
 

@@ -113,6 +113,8 @@ void screen_open(screen_device& d) {
     d.clear();
 }
 
+void clear_screen() { device->clear(); }
+
 void set_cursor(int col, int row) { device->move_cursor(col, row); }
 
 void put_cell(std::uint8_t attr, int col, int row, std::uint8_t ch) {
@@ -133,6 +135,10 @@ void screen_close() {
 
 int read_key() {
     const int b = next_byte(-1);
+    if (b == size_changed) {
+        screen_cols = device->columns() >= 80 ? 80 : 40;
+        return key_resize;
+    }
     if (b == 27) return escape_key();
     if (b >= 0x80) return skip_multibyte(b);
     return b;

@@ -256,7 +256,8 @@ void terminal_device::handle_events() {
     if (resized) {
         resized = 0;
         query_terminal_size(size);
-        repaint();
+        layout_columns = size.columns >= 80 ? 80 : 40;
+        size_change_due = true;
     }
     if (resumed) {
         resumed = 0;
@@ -267,6 +268,11 @@ void terminal_device::handle_events() {
 int terminal_device::next_byte(int wait_ms) {
     for (;;) {
         handle_events();
+        // The calculator draws itself afresh for the new size.
+        if (size_change_due && wait_ms < 0) {
+            size_change_due = false;
+            return size_changed;
+        }
         flush();
         pollfd input{STDIN_FILENO, POLLIN, 0};
         timespec timeout{wait_ms / 1000, (wait_ms % 1000) * 1000000L};

@@ -43,6 +43,7 @@ private:
     void handle_events();
 
     int layout_columns;
+    bool size_change_due = false;  // to be reported at the next key read
     terminal_size size;
     shown_cell cells[screen_rows][max_columns];
     int cursor_col = 1, cursor_row = 1;

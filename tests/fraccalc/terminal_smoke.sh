@@ -102,6 +102,21 @@ if wait_for "$target" "Type 'H' for help"; then
   sleep 0.3
   screen "$target" | grep -q SCRIBBLE && fail wide "a resize did not repaint the screen"
   wait_for "$target" '3/2║' || fail wide "the repainted screen lost the display"
+  # Narrower than 80 columns the calculator takes its 40-column layout: the
+  # help covers it, and H hides the help and shows it again.
+  tmx resize-window -t "$target" -x 40 -y 25
+  wait_for "$target" 'Arrow keys find, space bar activates OR' || fail wide "the help was lost at 40 columns"
+  tmx send-keys -t "$target" -l 'H'
+  wait_for "$target" '3/2║' || fail wide "H at 40 columns did not bring back the calculator"
+  tmx send-keys -t "$target" -l 'H'
+  wait_for "$target" 'Arrow keys find, space bar activates OR' || fail wide "H at 40 columns did not show the help"
+  tmx resize-window -t "$target" -x 60 -y 25
+  sleep 0.3
+  screen "$target" | grep -q '^Arrow keys find, space bar activates OR *$' || fail wide "the help is not whole at 60 columns"
+  tmx resize-window -t "$target" -x 80 -y 25
+  sleep 0.3
+  screen "$target" | grep -q '3/2║ brackets,  and mnemonic keys as below:' ||
+    fail wide "back at 80 columns the help does not stand beside the calculator"
   tmx send-keys -t "$target" Escape
   check_exit wide
 else
