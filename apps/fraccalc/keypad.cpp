@@ -258,7 +258,10 @@ bool handle_key() {
             beep();
         return false;
     }
-    if (!select_key(key)) return false;
+    if (!select_key(key)) {
+        beep();  // no key of the calculator
+        return false;
+    }
 
     const bool off = press_key(calc.key_col, calc.key_row);
     numabs(calc.xval, calc.tmpval);

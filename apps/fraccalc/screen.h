@@ -71,6 +71,9 @@ extern int screen_cols;
 // A character of the calculator's texts as UTF-8: ASCII, and the code page 437
 // box, frame and maths characters it draws ("?" for any other).
 std::string cp437_utf8(std::uint8_t ch);
+// The same in plain ASCII, for a terminal whose character set is not UTF-8:
+// the frame and boxes in +, - and |, and a letter or sign for the others.
+char cp437_ascii(std::uint8_t ch);
 
 void screen_open(screen_device& device);
 void clear_screen();

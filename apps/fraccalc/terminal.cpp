@@ -154,8 +154,8 @@ bool query_terminal_size(terminal_size& size) {
     return true;
 }
 
-terminal_device::terminal_device(terminal_size terminal)
-    : layout_columns(terminal.columns >= 80 ? 80 : 40), size(terminal), cells{} {
+terminal_device::terminal_device(terminal_size terminal, bool utf8_charset)
+    : layout_columns(terminal.columns >= 80 ? 80 : 40), utf8(utf8_charset), size(terminal), cells{} {
     ::tcgetattr(STDIN_FILENO, &saved_settings);
     raw_settings = saved_settings;
     raw_settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK);
@@ -214,7 +214,10 @@ void terminal_device::emit_cell(int col, int row) {
         out += 'm';
         out_attr = c.attr;
     }
-    out += cp437_utf8(c.ch);
+    if (utf8)
+        out += cp437_utf8(c.ch);
+    else
+        out += cp437_ascii(c.ch);
     // At the right edge the cursor stays put (wrapping is off).
     out_col = col < size.columns ? col + 1 : 0;
     out_row = row;

@@ -319,6 +319,19 @@ TEST(FraccalcKeypad, KeyCursorMovesAndActivates) {
     EXPECT_EQ(session("nnhhhhhh j nnnjjjj 1=").display(), "79");
 }
 
+TEST(FraccalcKeypad, LabelsTypedAsUtf8AreKeysAndNoKeyBeeps) {
+    expect_displays({
+        {"2\xc3\x97" "3=", "6"},    // ×
+        {"7\xc3\xb7" "2=", "3.5"},  // ÷
+        {"\xcf\x80", "3.14159265358979323846264338327950288"},  // π
+        {"5Q", "5", 1},
+        {"5z", "5", 1},
+        {"5\xc3\xa9", "5", 1},     // é
+        {"5\x1b[15~", "5", 1},    // F5
+        {"5+2\xe2\x88\x92=", "7", 1},  // − (the minus sign) is no key either
+    });
+}
+
 TEST(FraccalcKeypad, OffEndsTheCalculatorAndGivesTheScreenBack) {
     for (const char* off : {"o", "O", "\x1b"}) {
         fraccalc::grid_device device(80);

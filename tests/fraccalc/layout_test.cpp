@@ -127,6 +127,20 @@ TEST(FraccalcLayout, AResizeLaysTheScreenOutForTheNewWidth) {
     EXPECT_EQ(editing.status().substr(34), "HEX");
 }
 
+TEST(FraccalcLayout, PlainAsciiForEveryCharacterDrawn) {
+    // Where the terminal cannot show UTF-8, the frame and boxes are +, - and
+    // |, and every other character drawn is a printable ASCII character.
+    for (std::uint8_t ch : {0xB3, 0xBA}) EXPECT_EQ(cp437_ascii(ch), '|');
+    for (std::uint8_t ch : {0xC4, 0xCD}) EXPECT_EQ(cp437_ascii(ch), '-');
+    for (std::uint8_t ch : {0xB6, 0xBB, 0xBC, 0xBF, 0xC0, 0xC7, 0xC8, 0xC9, 0xD9, 0xDA}) EXPECT_EQ(cp437_ascii(ch), '+');
+    const session s("H");
+    for (int r = 1; r <= screen_rows; ++r)
+        for (int c = 1; c <= max_columns; ++c) {
+            const char shown = cp437_ascii(s.shown().cells[r - 1][c - 1].ch);
+            EXPECT_TRUE(shown >= 0x20 && shown < 0x7F && shown != '?') << "row " << r << " column " << c;
+        }
+}
+
 TEST(FraccalcSettings, EditingOnTheStatusLine) {
     // While editing, the field being edited is highlighted with the cursor on it.
     const session editing("g");

@@ -23,6 +23,8 @@ cleanup() {
 [ -n "${SMOKE_KEEP:-}" ] || trap cleanup EXIT
 export TERM=${TERM:-xterm}
 [ "$TERM" = dumb ] && export TERM=xterm
+# The calculator draws its frame in UTF-8 only where the locale says so.
+export LC_ALL=C.UTF-8
 
 failures=0
 fail() {
@@ -42,16 +44,17 @@ wait_for() {
   return 1
 }
 
-# Starts the calculator in a new session of the given size; the shell around it
-# notes the terminal settings before and after, and the exit status.
+# Starts the calculator in a new session of the given size, with the
+# environment settings given after it; the shell around it notes the terminal
+# settings before and after, and the exit status.
 start() {
-  local name=$1 columns=$2
+  local name=$1 columns=$2 environment=${3:-}
   local dir="$work/$name"
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<EOF
 ulimit -c 0
 stty -g >'$dir/before'
-'$program'
+$environment '$program'
 echo \$? >'$dir/status.tmp'
 stty -g >'$dir/after'
 mv '$dir/status.tmp' '$dir/status'
@@ -225,6 +228,38 @@ if wait_for suspend "Type 'H' for help"; then
 else
   fail suspend "the calculator did not start"
 fi
+
+# A locale without UTF-8: the frame in plain ASCII, and the keys work as ever.
+start ascii 80 LC_ALL=C
+target=ascii
+if wait_for "$target" "Type 'H' for help"; then
+  screen "$target" | sed -n 1p | grep -q '^+-------------------------------------+' || fail ascii "the frame is not ASCII"
+  LC_ALL=C screen "$target" | LC_ALL=C grep -q '[^ -~]' && fail ascii "a character beyond ASCII on the screen"
+  tmx send-keys -t "$target" -l '7*6='
+  wait_for "$target" '42|' || fail ascii "7 x 6 = did not show 42"
+  tmx send-keys -t "$target" -l 'o'
+  check_exit ascii
+else
+  fail ascii "the calculator did not start"
+fi
+
+# A terminal that cannot place the cursor is refused with a message and status 1.
+start dumb 80 TERM=dumb
+for _ in $(seq 50); do
+  [ -f "$work/dumb/status" ] && break
+  sleep 0.1
+done
+[ "$(cat "$work/dumb/status" 2>/dev/null)" = 1 ] || fail dumb "TERM=dumb was not refused with status 1"
+screen dumb | grep -q 'TERM=dumb' || fail dumb "no message for TERM=dumb"
+
+# --help and --version print and end, with no terminal needed.
+"$program" --help </dev/null >"$work/help" 2>&1
+[ $? = 0 ] && grep -q '^Usage: fraccalc' "$work/help" && grep -q 'Esc or o leaves' "$work/help" ||
+  fail help "--help did not print the usage with status 0"
+"$program" --version </dev/null >"$work/version" 2>&1
+[ $? = 0 ] && grep -q '^fraccalc (KORVEX) [0-9]' "$work/version" || fail version "--version did not print the version with status 0"
+"$program" --frobnicate </dev/null >/dev/null 2>"$work/unknown"
+[ $? = 1 ] && grep -q "unknown argument" "$work/unknown" || fail unknown "an unknown argument was not refused with status 1"
 
 # Too small a terminal, and no terminal at all: a message and status 1.
 start small 30
