@@ -2,6 +2,7 @@
 // operators with their priorities and brackets, the memory and the function
 // keys, each a call of one flash routine.
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -312,6 +313,7 @@ bool enter_char(char ch) {
         calc.entry_buf[calc.entry_len] = '\0';
     }
     if (!read_entry()) {
+        assert(calc.entry_len > 0 && "only an appended character can make the entry unreadable");
         calc.entry_buf[--calc.entry_len] = '\0';
         if (calc.entry_len == 0) reset_entry();
         calc.entry_point = had_point;
