@@ -38,6 +38,8 @@ struct calculator {
     korvex::bignum xval;
     korvex::bignum operand_stack[levels];
     korvex::bignum memval, tmpval, deg_factor, ln2_val, ln10_val, tiny_val;
+    // 2 pi, 1/(2 pi) to 318 bits, 2^159, and the reduction's working numbers
+    korvex::bignum two_pi, turn_high, turn_low, turn_unit, whole_part, turn_fraction;
 
     // pending operators
     int op_stack[levels];
@@ -67,6 +69,15 @@ void draw_calculator();
 void apply_settings();
 void edit_settings();
 void toggle_help();
+// Draws the whole screen afresh for the width screen_cols now holds: the
+// calculator as it stands, and the help beside it or over it.
+void relayout();
+
+// Angles: SIN, COS and TAN take the angle in the units set; reduce_angle
+// turns xval into radians within a turn or two, to full precision. The
+// constants are loaded once pi_cache is.
+void load_turn_constants();
+void reduce_angle();
 
 // Keys and evaluation
 void reset_entry();

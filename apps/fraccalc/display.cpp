@@ -102,6 +102,35 @@ void keypad_line(int row, char left, char middle, char right) {
     put_text(attr_frame, 2, row, line);
 }
 
+// The frame, the keypad and the prompt line: everything but the status line
+// and the display field.
+void draw_keypad() {
+    frame_row(1, 0xC9, 0xCD, 0xBB);
+    frame_side(1);
+    frame_row(23, 0xC8, 0xCD, 0xBC);
+    frame_side(39);
+    frame_row(4, 0xC7, 0xC4, 0xB6);
+    for (int j = 0; j < keypad_rows; ++j) {
+        keypad_line(3 * j + 5, '\xDA', '\xC4', '\xBF');
+        keypad_line(3 * j + 6, '\xB3', ' ', '\xB3');
+        keypad_line(3 * j + 7, '\xC0', '\xC4', '\xD9');
+    }
+    for (int j = 0; j < keypad_rows; ++j)
+        for (int i = 0; i < keypad_cols; ++i) put_text(attr_frame, 5 * i + 4, 3 * j + 6, key_labels[j][i]);
+    put_text(attr_help, 2, 24, prompt_line);
+}
+
+// The help text where it stands at the current width, or blanks there.
+void draw_help() {
+    const int col = screen_cols == 80 ? 41 : 1;
+    for (int r = 1; r <= help_lines; ++r) {
+        if (calc.help_shown)
+            put_text(attr_help, col, r, help_text[r - 1].data());
+        else
+            blank_line(col, r);
+    }
+}
+
 }  // namespace
 
 
@@ -136,19 +165,7 @@ void show_screen(bool force) {
 }
 
 void draw_calculator() {
-    frame_row(1, 0xC9, 0xCD, 0xBB);
-    frame_side(1);
-    frame_row(23, 0xC8, 0xCD, 0xBC);
-    frame_side(39);
-    frame_row(4, 0xC7, 0xC4, 0xB6);
-    for (int j = 0; j < keypad_rows; ++j) {
-        keypad_line(3 * j + 5, '\xDA', '\xC4', '\xBF');
-        keypad_line(3 * j + 6, '\xB3', ' ', '\xB3');
-        keypad_line(3 * j + 7, '\xC0', '\xC4', '\xD9');
-    }
-    for (int j = 0; j < keypad_rows; ++j)
-        for (int i = 0; i < keypad_cols; ++i) put_text(attr_frame, 5 * i + 4, 3 * j + 6, key_labels[j][i]);
-    put_text(attr_help, 2, 24, prompt_line);
+    draw_keypad();
     cotstr(calc.xval, lib.text_buf);
     fit_display(lib.text_buf);
     status_text();
@@ -168,7 +185,12 @@ void edit_settings() {
         const int col = setting_table[s].offset + 2;
         put_text(attr_cursor, col, 2, setting_label(s));
         set_cursor(col, 2);
-        const int dir = key_direction(read_key());
+        const int key = read_key();
+        if (key == key_resize) {
+            relayout();  // which ends the editing, as any other key does
+            break;
+        }
+        const int dir = key_direction(key);
         if (dir == dir_up) {
             int& index = calc.settings[s];
             index = index == setting_table[s].maximum ? 0 : index + 1;
@@ -184,14 +206,17 @@ void edit_settings() {
 
 void toggle_help() {
     calc.help_shown = !calc.help_shown;
-    const int col = screen_cols == 80 ? 41 : 1;
-    for (int r = 1; r <= help_lines; ++r) {
-        if (calc.help_shown)
-            put_text(attr_help, col, r, help_text[r - 1].data());
-        else
-            blank_line(col, r);
-    }
+    draw_help();
     if (screen_cols == 40 && !calc.help_shown) draw_calculator();
+}
+
+void relayout() {
+    clear_screen();
+    if (screen_cols == 80 || !calc.help_shown) {
+        draw_keypad();
+        show_screen(true);
+    }
+    if (calc.help_shown) draw_help();
 }
 
 }  // namespace fraccalc

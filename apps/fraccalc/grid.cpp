@@ -23,8 +23,10 @@ std::string grid_image::text(int row, int col, int width) const {
 }
 
 void grid_device::feed(const std::string& bytes) {
-    if (!bytes.empty()) chunks.push_back(bytes);
+    if (!bytes.empty()) chunks.push_back(chunk{bytes});
 }
+
+void grid_device::feed_resize(int columns) { chunks.push_back(chunk{"", columns}); }
 
 void grid_device::clear() {
     for (auto& row : image.cells)
@@ -45,14 +47,19 @@ void grid_device::move_cursor(int col, int row) {
 }
 
 int grid_device::next_byte(int wait_ms) {
-    const bool in_chunk = !chunks.empty() && chunk_pos < chunks.front().size();
-    if (wait_ms >= 0) return in_chunk ? static_cast<std::uint8_t>(chunks.front()[chunk_pos++]) : -1;
+    const bool in_chunk = !chunks.empty() && chunk_pos < chunks.front().bytes.size();
+    if (wait_ms >= 0) return in_chunk ? static_cast<std::uint8_t>(chunks.front().bytes[chunk_pos++]) : -1;
 
     if (timing) times.push_back(std::chrono::steady_clock::now() - key_start);
     timing = false;
-    if (!in_chunk && !chunks.empty()) {
+    if (!in_chunk && !chunks.empty() && chunks.front().resize_to == 0) {
         chunks.pop_front();
         chunk_pos = 0;
+    }
+    if (!chunks.empty() && chunks.front().resize_to != 0) {
+        width = chunks.front().resize_to;
+        chunks.pop_front();
+        return size_changed;
     }
     if (chunks.empty()) {
         if (exhausted_reads == 0) at_wait = image;
@@ -64,7 +71,7 @@ int grid_device::next_byte(int wait_ms) {
     }
     timing = true;
     key_start = std::chrono::steady_clock::now();
-    return static_cast<std::uint8_t>(chunks.front()[chunk_pos++]);
+    return static_cast<std::uint8_t>(chunks.front().bytes[chunk_pos++]);
 }
 
 }  // namespace fraccalc

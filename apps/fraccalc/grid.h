@@ -35,6 +35,8 @@ public:
     // Queues bytes that arrive together. A pause follows each chunk: a lone
     // Esc at the end of a chunk is the Esc key, not the start of a sequence.
     void feed(const std::string& bytes);
+    // Queues a change of the screen's width, seen at the next key read.
+    void feed_resize(int columns);
 
     // The screen as it stood when the fed input ran out (the calculator was
     // then waiting for a key); the screen itself is kept after the end too.
@@ -58,7 +60,11 @@ private:
     int width;
     grid_image image;
     grid_image at_wait;
-    std::deque<std::string> chunks;
+    struct chunk {
+        std::string bytes;
+        int resize_to = 0;  // a change of width instead of bytes
+    };
+    std::deque<chunk> chunks;
     std::size_t chunk_pos = 0;
     int bell_count = 0;
     bool closed = false;

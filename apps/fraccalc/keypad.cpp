@@ -1,6 +1,8 @@
 // The calculator proper: start-up, the key loop, number entry, the pending
 // operators with their priorities and brackets, the memory and the function
 // keys, each a call of one flash routine.
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,11 +80,20 @@ bool select_key(int key) {
 // The entry's value. The reader keeps a typed 2.50 as 250/100: bring it to
 // lowest terms, as every result is, so that it shows as 2.5 or 5/2 once the
 // entry ends and the routines that take integers recognise a typed 2.0.
-void read_entry() {
+// False when the library cannot hold the entry (too many places, a zero
+// denominator); the failure is then taken back, since the entry only grew by
+// one key that its caller refuses.
+bool read_entry() {
+    if (lib.err_code != 0) return true;  // nothing is read while an error shows
+    const int exact = lib.last_exact;
     cinstr(calc.xval, calc.entry_buf);
     ftop(calc.xval, calc.tmpval);
     fbottom(calc.xval, calc.xval);
     korvex::round(calc.tmpval, calc.xval, calc.xval);
+    if (lib.err_code == 0) return true;
+    lib.err_code = 0;
+    lib.last_exact = exact;
+    return false;
 }
 
 void type_char(char ch) {
@@ -105,10 +116,16 @@ void delete_char() {
 
 using flash_fn = void (*)(bignum, bignum);
 
-// SIN, COS, TAN: the angle in degrees is turned into radians first.
+// SIN, COS, TAN: the angle in degrees is turned into radians first; the
+// circular functions get it reduced by whole turns.
 void circular(flash_fn plain, flash_fn hyperbolic) {
-    if (calc.deg_mode) fmul(calc.xval, calc.deg_factor, calc.xval);
-    (calc.hyp_mode ? hyperbolic : plain)(calc.xval, calc.xval);
+    if (calc.hyp_mode) {
+        if (calc.deg_mode) fmul(calc.xval, calc.deg_factor, calc.xval);
+        hyperbolic(calc.xval, calc.xval);
+    } else {
+        reduce_angle();
+        plain(calc.xval, calc.xval);
+    }
     calc.redraw_due = true;
 }
 
@@ -133,6 +150,14 @@ void exponential() {
             return;
         }
         fmul(calc.xval, log_of_base(), calc.xval);
+    }
+    // e^x below 10^-36 shows as 0 like any other tiny result, also where the
+    // library could not hold it.
+    fpmul(calc.ln10_val, -36, 1, calc.tmpval);
+    if (fcomp(calc.xval, calc.tmpval) < 0) {
+        numzero(calc.xval);
+        lib.last_exact = 0;
+        return;
     }
     fexp(calc.xval, calc.xval);
 }
@@ -181,9 +206,13 @@ void equals() {
 // The value as shown: rewritten from xval, in point form with a beep when the
 // fraction is too long for the field.
 void reformat() {
+    // Only an overflow of the text written here is retried; an error that
+    // stood before (a library failure, or no room for another level) stays
+    // until CLR.
+    const bool error_before = lib.err_code != 0;
     cotstr(calc.xval, lib.text_buf);
     fit_display(lib.text_buf);
-    if (lib.err_code < 0) {
+    if (!error_before && lib.err_code < 0) {
         lib.err_code = 0;
         lib.show_point = 1;
         cotstr(calc.xval, lib.text_buf);
@@ -207,7 +236,11 @@ bool handle_key() {
         key = read_key();
         label_at_cursor(attr_frame);
     } else {
-        while ((key = read_key()) != 'H') {}
+        while ((key = read_key()) != 'H' && key != key_resize) {}
+    }
+    if (key == key_resize) {
+        relayout();
+        return false;
     }
     calc.reformat_due = true;
 
@@ -226,11 +259,17 @@ bool handle_key() {
             beep();
         return false;
     }
-    if (!select_key(key)) return false;
+    if (!select_key(key)) {
+        beep();  // no key of the calculator
+        return false;
+    }
 
     const bool off = press_key(calc.key_col, calc.key_row);
     numabs(calc.xval, calc.tmpval);
-    if (fcomp(calc.tmpval, calc.tiny_val) < 0) numzero(calc.xval);
+    if (calc.xval[0] != 0 && fcomp(calc.tmpval, calc.tiny_val) < 0) {
+        numzero(calc.xval);
+        lib.last_exact = 0;  // a value that was not 0 shows as 0
+    }
     if (calc.reformat_due) reformat();
     if (calc.redraw_due) {
         status_text();
@@ -243,7 +282,8 @@ bignum* owned_numbers[] = {
     &calc.xval,     &calc.operand_stack[0], &calc.operand_stack[1], &calc.operand_stack[2],
     &calc.operand_stack[3], &calc.operand_stack[4], &calc.operand_stack[5], &calc.operand_stack[6],
     &calc.operand_stack[7], &calc.memval,   &calc.tmpval,  &calc.deg_factor,
-    &calc.ln2_val,  &calc.ln10_val, &calc.tiny_val,
+    &calc.ln2_val,  &calc.ln10_val, &calc.tiny_val, &calc.two_pi, &calc.turn_high, &calc.turn_low,
+    &calc.turn_unit, &calc.whole_part, &calc.turn_fraction,
 };
 
 }  // namespace
@@ -257,6 +297,7 @@ void reset_entry() {
 bool enter_char(char ch) {
     calc.reformat_due = false;
     if (calc.entry_len == field_width) return false;
+    const bool had_point = calc.entry_point;
     if (ch == '.' || ch == '/') {
         if (calc.entry_point || (ch == '/' && calc.entry_len == 0)) return false;
         calc.entry_point = true;
@@ -271,8 +312,15 @@ bool enter_char(char ch) {
         calc.entry_buf[calc.entry_len++] = ch;
         calc.entry_buf[calc.entry_len] = '\0';
     }
+    if (!read_entry()) {
+        assert(calc.entry_len > 0 && "only an appended character can make the entry unreadable");
+        calc.entry_buf[--calc.entry_len] = '\0';
+        if (calc.entry_len == 0) reset_entry();
+        calc.entry_point = had_point;
+        read_entry();  // the shorter entry was read before
+        return false;
+    }
     fit_display(calc.entry_buf);
-    read_entry();
     calc.redraw_due = true;
     return true;
 }
@@ -334,15 +382,18 @@ void push_operator(int op) {
     calc.prio_stack[level] = priority(op);
 }
 
+// Everything back as at start-up but the settings: no value, no memory, and
+// no operation pending at any level.
 void clear_all() {
     lib.err_code = 0;
     numzero(calc.xval);
-    numzero(calc.operand_stack[0]);
+    for (bignum operand : calc.operand_stack) numzero(operand);
     numzero(calc.memval);
     calc.stack_level = 0;
-    calc.op_stack[0] = op_none;
-    calc.prio_stack[0] = 0;
+    std::fill(std::begin(calc.op_stack), std::end(calc.op_stack), op_none);
+    std::fill(std::begin(calc.prio_stack), std::end(calc.prio_stack), 0);
     calc.bracket_depth = 0;
+    calc.op_pending = false;
     lib.show_point = 1;
     lib.last_exact = 1;
 }
@@ -439,6 +490,7 @@ void run_calculator(screen_device& device) {
     cinstr(calc.ln2_val, ln2_text);
     cinstr(calc.ln10_val, ln10_text);
     cinstr(calc.tiny_val, tiny_text);
+    load_turn_constants();
     lib.soft_errors = 1;
     show_screen(true);
 

@@ -16,14 +16,23 @@ int pushed_back = -1;  // a byte read ahead that belongs to the next key
 struct cp437_entry {
     std::uint8_t code;
     const char* utf8;
+    char ascii;  // where the character set has no such character
 };
 
 // The characters beyond ASCII that the calculator draws.
 constexpr cp437_entry cp437_table[] = {
-    {0xB3, "│"}, {0xB6, "╢"}, {0xBA, "║"}, {0xBB, "╗"}, {0xBC, "╝"}, {0xBF, "┐"},
-    {0xC0, "└"}, {0xC4, "─"}, {0xC7, "╟"}, {0xC8, "╚"}, {0xC9, "╔"}, {0xCD, "═"},
-    {0xD9, "┘"}, {0xDA, "┌"}, {0xE3, "π"}, {0xF6, "÷"}, {0xFB, "√"}, {0xFD, "²"},
+    {0xB3, "│", '|'}, {0xB6, "╢", '+'}, {0xBA, "║", '|'}, {0xBB, "╗", '+'}, {0xBC, "╝", '+'},
+    {0xBF, "┐", '+'}, {0xC0, "└", '+'}, {0xC4, "─", '-'}, {0xC7, "╟", '+'}, {0xC8, "╚", '+'},
+    {0xC9, "╔", '+'}, {0xCD, "═", '-'}, {0xD9, "┘", '+'}, {0xDA, "┌", '+'}, {0xE3, "π", 'p'},
+    {0xF6, "÷", ':'}, {0xFB, "√", 'v'}, {0xFD, "²", '2'},
 };
+
+// Characters typed as UTF-8 that are the labels of keys: the keys they label.
+struct typed_label {
+    const char* utf8;
+    int key;
+};
+constexpr typed_label typed_labels[] = {{"×", '*'}, {"÷", '\\'}, {"π", 'p'}};
 
 int next_byte(int wait_ms) {
     if (pushed_back >= 0) {
@@ -82,17 +91,22 @@ int escape_key() {
     return 0;  // Alt with a key
 }
 
-// A character beyond ASCII arrives as several UTF-8 bytes; it is no key here.
-int skip_multibyte(int lead) {
+// A character beyond ASCII arrives as several UTF-8 bytes: the key it labels,
+// or 0 for any other.
+int multibyte_key(int lead) {
     const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    std::string typed(1, static_cast<char>(lead));
     for (int i = 0; i < more; ++i) {
         const int b = next_byte(escape_wait_ms);
-        if (b < 0) break;
+        if (b < 0) return 0;
         if ((b & 0xC0) != 0x80) {
             pushed_back = b;
-            break;
+            return 0;
         }
+        typed += static_cast<char>(b);
     }
+    for (const typed_label& t : typed_labels)
+        if (typed == t.utf8) return t.key;
     return 0;
 }
 
@@ -106,12 +120,21 @@ std::string cp437_utf8(std::uint8_t ch) {
     return "?";
 }
 
+char cp437_ascii(std::uint8_t ch) {
+    if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
+    for (const cp437_entry& e : cp437_table)
+        if (e.code == ch) return e.ascii;
+    return ch == 0 ? ' ' : '?';
+}
+
 void screen_open(screen_device& d) {
     device = &d;
     pushed_back = -1;
     screen_cols = d.columns() >= 80 ? 80 : 40;
     d.clear();
 }
+
+void clear_screen() { device->clear(); }
 
 void set_cursor(int col, int row) { device->move_cursor(col, row); }
 
@@ -133,8 +156,12 @@ void screen_close() {
 
 int read_key() {
     const int b = next_byte(-1);
+    if (b == size_changed) {
+        screen_cols = device->columns() >= 80 ? 80 : 40;
+        return key_resize;
+    }
     if (b == 27) return escape_key();
-    if (b >= 0x80) return skip_multibyte(b);
+    if (b >= 0x80) return multibyte_key(b);
     return b;
 }
 

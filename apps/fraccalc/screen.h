@@ -36,21 +36,28 @@ public:
     virtual void clear() = 0;
     virtual void put(std::uint8_t attr, int col, int row, std::uint8_t ch) = 0;
     virtual void move_cursor(int col, int row) = 0;
-    // The next input byte. A negative wait blocks until one comes; otherwise
-    // at most wait_ms milliseconds pass and -1 means none arrived.
+    // The next input byte. A negative wait blocks until one comes, or answers
+    // size_changed once the screen has changed size (columns() then gives the
+    // new layout); otherwise at most wait_ms milliseconds pass and -1 means
+    // none arrived.
     virtual int next_byte(int wait_ms) = 0;
     virtual void bell() = 0;
     // Gives the screen back as it was before the calculator took it.
     virtual void restore() = 0;
 };
 
-// Key codes that read_key gives for the arrow keys and Delete.
+inline constexpr int size_changed = -2;
+
+// Key codes that read_key gives for the arrow keys and Delete, and for a
+// change of the screen's size (after which the calculator lays itself out
+// again; screen_cols then holds the new width).
 enum : int {
     key_up = 'u',
     key_left = 'h',
     key_right = 'j',
     key_down = 'n',
     key_delete = 127,
+    key_resize = 256,
 };
 
 enum direction : int { dir_none = 0, dir_up = 1, dir_down = 2, dir_right = 3, dir_left = 4 };
@@ -64,8 +71,12 @@ extern int screen_cols;
 // A character of the calculator's texts as UTF-8: ASCII, and the code page 437
 // box, frame and maths characters it draws ("?" for any other).
 std::string cp437_utf8(std::uint8_t ch);
+// The same in plain ASCII, for a terminal whose character set is not UTF-8:
+// the frame and boxes in +, - and |, and a letter or sign for the others.
+char cp437_ascii(std::uint8_t ch);
 
 void screen_open(screen_device& device);
+void clear_screen();
 void set_cursor(int col, int row);
 void put_cell(std::uint8_t attr, int col, int row, std::uint8_t ch);
 void put_text(std::uint8_t attr, int col, int row, const char* text);

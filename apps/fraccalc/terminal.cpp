@@ -28,11 +28,19 @@ constexpr char give_sequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 termios saved_settings;
 termios raw_settings;
 volatile std::sig_atomic_t taken = 0;
+volatile std::sig_atomic_t in_use = 0;  // from the device's start to restore()
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t resumed = 0;
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default action does not end the program: it stops (those
+// handled below, or a background read or write), continues, or ignores them.
+// SIGKILL cannot be caught. Every other signal ends the program, and gets a
+// handler that gives the terminal back first.
+constexpr int not_ending_signals[] = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGCHLD, SIGURG, SIGWINCH};
+
+// The ending signals that have the handler: not those the program was started
+// with ignored, which stay ignored.
+sigset_t ending_signals;
 
 void write_all(const char* data, std::size_t length) {
     while (length > 0) {
@@ -57,12 +65,13 @@ void give_terminal_back() {
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_settings);
 }
 
-// Suspend and resize: blocked except while waiting for a key, where their
-// repaint can be done safely.
+// Suspend, resume and resize: blocked except while waiting for a key, where
+// their repaint can be done safely.
 sigset_t repaint_signals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     sigaddset(&set, SIGWINCH);
     return set;
 }
@@ -85,6 +94,8 @@ void on_ending_signal(int sig) {
     errno = saved_errno;
 }
 
+// Ctrl-Z: the terminal goes back to the shell while the program is stopped.
+// On continuing, on_resume takes it again.
 void on_suspend(int) {
     const int saved_errno = errno;
     give_terminal_back();
@@ -96,9 +107,32 @@ void on_suspend(int) {
     ::raise(SIGTSTP);  // stops here until fg
     ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
     set_handler(SIGTSTP, on_suspend);
+    errno = saved_errno;
+}
+
+// However the program was stopped (Ctrl-Z, SIGSTOP, a background read), the
+// shell may have put its own terminal settings and screen in place meanwhile:
+// take the terminal again and repaint.
+void on_resume(int) {
+    if (!in_use) return;
+    const int saved_errno = errno;
     take_terminal();
     resumed = 1;
     errno = saved_errno;
+}
+
+// Puts on_ending_signal on every ending signal the program was not started
+// with ignored, and notes which in ending_signals.
+void catch_ending_signals() {
+    sigemptyset(&ending_signals);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        bool ending = true;
+        for (int other : not_ending_signals) ending = ending && sig != other;
+        struct sigaction current {};
+        if (!ending || ::sigaction(sig, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+        set_handler(sig, on_ending_signal);
+        sigaddset(&ending_signals, sig);
+    }
 }
 
 void on_resize(int) { resized = 1; }
@@ -120,8 +154,8 @@ bool query_terminal_size(terminal_size& size) {
     return true;
 }
 
-terminal_device::terminal_device(terminal_size terminal)
-    : layout_columns(terminal.columns >= 80 ? 80 : 40), size(terminal), cells{} {
+terminal_device::terminal_device(terminal_size terminal, bool utf8_charset)
+    : layout_columns(terminal.columns >= 80 ? 80 : 40), utf8(utf8_charset), size(terminal), cells{} {
     ::tcgetattr(STDIN_FILENO, &saved_settings);
     raw_settings = saved_settings;
     raw_settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK);
@@ -130,14 +164,16 @@ terminal_device::terminal_device(terminal_size terminal)
     raw_settings.c_cc[VTIME] = 0;
 
     std::atexit(give_terminal_back);
-    for (int sig : ending_signals) set_handler(sig, on_ending_signal);
-    for (int sig : fatal_signals) set_handler(sig, on_ending_signal);
+    catch_ending_signals();
     set_handler(SIGTSTP, on_suspend);
+    set_handler(SIGCONT, on_resume);
     set_handler(SIGWINCH, on_resize);
     const sigset_t repaint = repaint_signals();
     ::sigprocmask(SIG_BLOCK, &repaint, &waiting_mask);
     sigdelset(&waiting_mask, SIGTSTP);
+    sigdelset(&waiting_mask, SIGCONT);
     sigdelset(&waiting_mask, SIGWINCH);
+    in_use = 1;
     take_terminal();
 }
 
@@ -178,7 +214,10 @@ void terminal_device::emit_cell(int col, int row) {
         out += 'm';
         out_attr = c.attr;
     }
-    out += cp437_utf8(c.ch);
+    if (utf8)
+        out += cp437_utf8(c.ch);
+    else
+        out += cp437_ascii(c.ch);
     // At the right edge the cursor stays put (wrapping is off).
     out_col = col < size.columns ? col + 1 : 0;
     out_row = row;
@@ -209,10 +248,8 @@ void terminal_device::flush() {
     }
     // A signal that ends the program writes to the terminal too: keep it from
     // landing inside an escape sequence.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    for (int sig : ending_signals) sigaddset(&ending, sig);
-    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &ending_signals, &previous);
     if (taken) write_all(out.data(), out.size());
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     out.clear();
@@ -222,7 +259,8 @@ void terminal_device::handle_events() {
     if (resized) {
         resized = 0;
         query_terminal_size(size);
-        repaint();
+        layout_columns = size.columns >= 80 ? 80 : 40;
+        size_change_due = true;
     }
     if (resumed) {
         resumed = 0;
@@ -233,6 +271,11 @@ void terminal_device::handle_events() {
 int terminal_device::next_byte(int wait_ms) {
     for (;;) {
         handle_events();
+        // The calculator draws itself afresh for the new size.
+        if (size_change_due && wait_ms < 0) {
+            size_change_due = false;
+            return size_changed;
+        }
         flush();
         pollfd input{STDIN_FILENO, POLLIN, 0};
         timespec timeout{wait_ms / 1000, (wait_ms % 1000) * 1000000L};
@@ -254,10 +297,12 @@ void terminal_device::bell() { out += '\a'; }
 void terminal_device::restore() {
     if (!taken) return;
     flush();
+    in_use = 0;
     give_terminal_back();
-    for (int sig : ending_signals) set_handler(sig, SIG_DFL);
-    for (int sig : fatal_signals) set_handler(sig, SIG_DFL);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig)
+        if (sigismember(&ending_signals, sig) == 1) set_handler(sig, SIG_DFL);
     set_handler(SIGTSTP, SIG_DFL);
+    set_handler(SIGCONT, SIG_DFL);
     set_handler(SIGWINCH, SIG_DFL);
     const sigset_t repaint = repaint_signals();
     ::sigprocmask(SIG_UNBLOCK, &repaint, nullptr);

@@ -20,8 +20,9 @@ class terminal_device : public screen_device {
 public:
     // Takes the terminal: raw input, alternate screen, and handlers that give
     // it back on every way out (exit, the usual termination signals, fatal
-    // signals) and take it again after a suspension.
-    explicit terminal_device(terminal_size size);
+    // signals) and take it again after a suspension. Without utf8 the
+    // characters beyond ASCII are drawn in plain ASCII.
+    terminal_device(terminal_size size, bool utf8);
     ~terminal_device() override;
 
     int columns() override { return layout_columns; }
@@ -43,6 +44,8 @@ private:
     void handle_events();
 
     int layout_columns;
+    bool utf8;
+    bool size_change_due = false;  // to be reported at the next key read
     terminal_size size;
     shown_cell cells[screen_rows][max_columns];
     int cursor_col = 1, cursor_row = 1;

@@ -76,8 +76,31 @@ TEST(FraccalcExpressions, ANinthPendingLevelIsAnError) {
     const session eight("1+(2+(3+(4+(5+(6+(7+(8+1=");
     EXPECT_EQ(eight.display(), "37");
     EXPECT_FALSE(eight.has("ERROR"));
-    const session nine("1+(2+(3+(4+(5+(6+(7+(8+(9+");
-    EXPECT_TRUE(nine.has("ERROR"));
+    const std::string ninth = "1+(2+(3+(4+(5+(6+(7+(8+(9+";
+    EXPECT_TRUE(session(ninth).has("ERROR"));
+
+    // The error lasts until CLR, whatever keys come next, and shows no result.
+    for (const char* next : {")", "=", "q", "10))))))))=", "10))))))))=="}) {
+        const session after(ninth + next);
+        EXPECT_TRUE(after.has("ERROR")) << "then " << next;
+        EXPECT_EQ(after.display(), "9") << "then " << next;
+        EXPECT_EQ(after.screen.beeps(), 0) << "then " << next;
+    }
+    EXPECT_EQ(session(ninth + "10))))))))=c2+3=").display(), "5");
+}
+
+TEST(FraccalcExpressions, ClearLeavesNothingPending) {
+    // After CLR every calculation goes as from a fresh start, whatever was
+    // pending at whatever level.
+    const char* const pending[] = {"2+3", "2+", "2*(3+", "1+(2+(3+(4+", "2y3=", "5m2+3"};
+    const char* const after[] = {"4+5=", "4+5==", "1+(2+(3+(4+(5+(6+(7+(8+9)))))))=", "2*3==", "7%3=", "4="};
+    for (const char* before : pending)
+        for (const char* keys : after) {
+            const session fresh(keys);
+            const session cleared(std::string(before) + "c" + keys);
+            EXPECT_EQ(cleared.display(), fresh.display()) << before << " CLR " << keys;
+            EXPECT_EQ(cleared.status(), fresh.status()) << before << " CLR " << keys;
+        }
 }
 
 TEST(FraccalcEntry, TypingNumbers) {
@@ -100,6 +123,29 @@ TEST(FraccalcEntry, TypingNumbers) {
         {"11111111111111111111111111111111111112", "1111111111111111111111111111111111111", 1},
         {"7A", "7", 1},  // A to F are no digits in decimal
     });
+}
+
+TEST(FraccalcEntry, AKeyTheValueCannotTakeIsRefused) {
+    // A digit that makes the typed number too long for a value, or a zero
+    // denominator, is refused like any other character: a beep, nothing else.
+    const keys_case cases[] = {
+        {".1234567890123456789012345", ".123456789012345678901234", 1},
+        {"1.5000000000000000000000000", "1.50000000000000000000000", 2},
+        {"1/0", "1/", 1},
+        {"1/00", "1/", 2},
+        {"1/05", "1/5", 1},
+        {"1/05=", ".2", 1},
+        {"guo1/0", "1/", 1},
+        {"5m1/0", "1/", 1},
+    };
+    for (const keys_case& c : cases) {
+        const session s(c.keys);
+        EXPECT_EQ(s.display(), c.display) << "keys " << c.keys;
+        EXPECT_EQ(s.screen.beeps(), c.beeps) << "keys " << c.keys;
+        EXPECT_FALSE(s.has("ERROR")) << "keys " << c.keys;
+        EXPECT_TRUE(s.has("EXACT")) << "keys " << c.keys;
+    }
+    EXPECT_TRUE(session("5m1/0").has("MEM"));
 }
 
 TEST(FraccalcEntry, OtherBases) {
@@ -155,10 +201,35 @@ TEST(FraccalcDisplay, FieldIsRightAlignedAndOverflows) {
 }
 
 TEST(FraccalcDisplay, ResultsBelowTenToTheMinus36AreZero) {
-    expect_displays({
-        {"1d1000000000000000000d10000000000000000000=", "0"},
-        {"1d1000000000000000000d1000000000000000000=", ".000000000000000000000000000000000001"},
-    });
+    // A value shown as 0 that was not 0 is no longer exact; EXP of a large
+    // negative number is such a value too, not an error.
+    struct tiny_case {
+        std::string keys;
+        const char* display;
+        bool exact;
+    };
+    const std::string b2 = "ghhuo", b10 = "ghhuuo";
+    const tiny_case cases[] = {
+        {"1d1000000000000000000d10000000000000000000=", "0", false},
+        {"1d1000000000000000000d1000000000000000000=", ".000000000000000000000000000000000001", true},
+        {"1/10y37=", "0", false},
+        {"1/10y36=", ".000000000000000000000000000000000001", true},
+        {"0+0=", "0", true},
+        {"100;e", "0", false},
+        {"1000;e", "0", false},
+        {"1000000000000000000000000000000;e", "0", false},
+        {b10 + "37;e", "0", false},
+        {b10 + "36;e", ".000000000000000000000000000000000001", true},
+        {b10 + "100000;e", "0", false},
+        {b2 + "120;e", "0", false},
+        {b2 + "16000;e", "0", false},
+    };
+    for (const tiny_case& c : cases) {
+        const session s(c.keys);
+        EXPECT_EQ(s.display(), c.display) << "keys " << c.keys;
+        EXPECT_EQ(s.has("EXACT"), c.exact) << "keys " << c.keys;
+        EXPECT_FALSE(s.has("ERROR")) << "keys " << c.keys;
+    }
 }
 
 TEST(FraccalcDisplay, StatusLineFields) {
@@ -246,6 +317,19 @@ TEST(FraccalcKeypad, KeyCursorMovesAndActivates) {
     }
     // Space carries out the key under the cursor: 7, 8, + then 1 and =.
     EXPECT_EQ(session("nnhhhhhh j nnnjjjj 1=").display(), "79");
+}
+
+TEST(FraccalcKeypad, LabelsTypedAsUtf8AreKeysAndNoKeyBeeps) {
+    expect_displays({
+        {"2\xc3\x97" "3=", "6"},    // ×
+        {"7\xc3\xb7" "2=", "3.5"},  // ÷
+        {"\xcf\x80", "3.14159265358979323846264338327950288"},  // π
+        {"5Q", "5", 1},
+        {"5z", "5", 1},
+        {"5\xc3\xa9", "5", 1},     // é
+        {"5\x1b[15~", "5", 1},    // F5
+        {"5+2\xe2\x88\x92=", "7", 1},  // − (the minus sign) is no key either
+    });
 }
 
 TEST(FraccalcKeypad, OffEndsTheCalculatorAndGivesTheScreenBack) {

@@ -89,6 +89,7 @@ TEST(FraccalcFunctions, AgreeWithMpmath) {
         const mpf_class reference(line.substr(tab + 1), 256);
         const session s(keys);
         ASSERT_FALSE(s.has("ERROR")) << "keys " << keys;
+        EXPECT_FALSE(s.has("EXACT")) << "keys " << keys;  // every reference is irrational
         // Every digit shown is right: the display, cut off after its last
         // digit, is within one unit of that digit of the true value.
         const std::string shown = s.display();

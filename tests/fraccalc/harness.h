@@ -4,11 +4,18 @@
 #define FRACCALC_TEST_HARNESS_H
 
 #include <string>
+#include <vector>
 
 #include "calc.h"
 #include "grid.h"
 
 namespace fraccalc_test {
+
+// A step of a run: keys, or a change of the screen's width to `columns`.
+struct step {
+    std::string keys;
+    int columns = 0;
+};
 
 struct session {
     fraccalc::grid_device screen;
@@ -16,6 +23,13 @@ struct session {
     // Keys go in as the bytes a terminal sends, all arriving together.
     explicit session(const std::string& keys, int columns = 80) : screen(columns) {
         screen.feed(keys);
+        fraccalc::run_calculator(screen);
+    }
+    session(const std::vector<step>& steps, int columns) : screen(columns) {
+        for (const step& s : steps) {
+            if (s.columns != 0) screen.feed_resize(s.columns);
+            screen.feed(s.keys);
+        }
         fraccalc::run_calculator(screen);
     }
 

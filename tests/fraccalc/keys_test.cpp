@@ -57,6 +57,10 @@ TEST(FraccalcKeys, TerminalSequencesBecomeKeyCodes) {
         {"SS3 cut short by a pause", {"\x1bO", "z"}, {0, 'z'}},
         {"a UTF-8 character is no key", {"\xc3\xa9z"}, {0, 'z'}},
         {"a three-byte UTF-8 character", {"\xe2\x88\x9az"}, {0, 'z'}},
+        {"UTF-8 times sign", {"\xc3\x97z"}, {'*', 'z'}},
+        {"UTF-8 division sign", {"\xc3\xb7z"}, {'\\', 'z'}},
+        {"UTF-8 pi", {"\xcf\x80z"}, {'p', 'z'}},
+        {"UTF-8 character cut short", {"\xcfz"}, {0, 'z'}},
         {"plain keys", {"5\r\x7f\x08u"}, {'5', 13, 127, 8, 'u'}},
     };
     for (const key_case& c : cases) EXPECT_EQ(decode(c.chunks, c.codes.size()), c.codes) << c.what;

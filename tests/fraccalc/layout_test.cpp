@@ -98,6 +98,49 @@ TEST(FraccalcLayout, HelpCoversTheCalculatorAt40Columns) {
     EXPECT_EQ(session("12H+34=oH+3=", 40).display(), "15");
 }
 
+TEST(FraccalcLayout, AResizeLaysTheScreenOutForTheNewWidth) {
+    using fraccalc_test::step;
+    const step to40{"", 40}, to60{"", 60}, to80{"", 80};
+
+    // Narrower than 80 columns the help covers the calculator; H hides it and
+    // shows it again there.
+    expect_help(session({{"H"}, to40}, 80).shown(), 1, "80 to 40, help shown");
+    expect_help(session({{"H"}, to60}, 80).shown(), 1, "80 to 60, help shown");
+    expect_calculator(session({{"H"}, to40, {"H"}}, 80).shown(), "80 to 40, help hidden");
+    expect_help(session({{"H"}, to40, {"HH"}}, 80).shown(), 1, "80 to 40, help shown again");
+    expect_calculator(session({{""}, to40}, 80).shown(), "80 to 40");
+
+    // At 80 columns again it stands beside the calculator.
+    for (const session& s : {session({{"H"}, to40, to80}, 80), session({{"H"}, to80}, 40)}) {
+        expect_calculator(s.shown(), "to 80, help shown");
+        expect_help(s.shown(), 41, "to 80, help shown");
+    }
+    expect_calculator(session({{"H"}, to80, {"H"}}, 40).shown(), "40 to 80, help hidden");
+
+    // The value, an entry under way and pending operations come through.
+    const session typing({{"12+3"}, to40, {"4="}}, 80);
+    EXPECT_EQ(typing.display(), "46");
+    EXPECT_EQ(session({{"12+3"}, to40}, 80).display(), "3");
+    // A resize ends the editing of settings, like any key but the arrows.
+    const session editing({{"gu"}, to40, {"7"}}, 80);
+    EXPECT_EQ(editing.display(), "7");
+    EXPECT_EQ(editing.status().substr(34), "HEX");
+}
+
+TEST(FraccalcLayout, PlainAsciiForEveryCharacterDrawn) {
+    // Where the terminal cannot show UTF-8, the frame and boxes are +, - and
+    // |, and every other character drawn is a printable ASCII character.
+    for (std::uint8_t ch : {0xB3, 0xBA}) EXPECT_EQ(cp437_ascii(ch), '|');
+    for (std::uint8_t ch : {0xC4, 0xCD}) EXPECT_EQ(cp437_ascii(ch), '-');
+    for (std::uint8_t ch : {0xB6, 0xBB, 0xBC, 0xBF, 0xC0, 0xC7, 0xC8, 0xC9, 0xD9, 0xDA}) EXPECT_EQ(cp437_ascii(ch), '+');
+    const session s("H");
+    for (int r = 1; r <= screen_rows; ++r)
+        for (int c = 1; c <= max_columns; ++c) {
+            const char shown = cp437_ascii(s.shown().cells[r - 1][c - 1].ch);
+            EXPECT_TRUE(shown >= 0x20 && shown < 0x7F && shown != '?') << "row " << r << " column " << c;
+        }
+}
+
 TEST(FraccalcSettings, EditingOnTheStatusLine) {
     // While editing, the field being edited is highlighted with the cursor on it.
     const session editing("g");

@@ -72,6 +72,23 @@ add("p", mp.pi)
 add(DEG + "30s", mp.sin(30 * deg))
 add("50e", mp.exp(50))
 
+# Large angles: every place of the result stays right up to the largest value
+# the display holds (the keys build 10^k with Y^X). The angles need more places
+# than the other references to be held exactly.
+with mp.workdps(120):
+    ten = mpf(10)
+    for keys, x in [("10y15=", ten**15), ("10y30=", ten**30), ("10y35=", ten**35), ("3*10y36=", 3 * ten**36),
+                    ("10y20=;", -ten**20), ("10y30=+1/3=", ten**30 + mpf(1) / 3), ("2y120=", mpf(2)**120),
+                    ("1234567890123456789012345678901234567", mpf(1234567890123456789012345678901234567))]:
+        add(keys + "s", mp.sin(x))
+        add(keys + "k", mp.cos(x))
+        add(keys + "t", mp.tan(x))
+    for keys, x in [("10y30=", ten**30), ("10y36=+1/7=", ten**36 + mpf(1) / 7), ("10y20=;", -ten**20)]:
+        turned = mp.fmod(x, 360) * deg
+        add(DEG + keys + "s", mp.sin(turned))
+        add(DEG + keys + "k", mp.cos(turned))
+        add(DEG + keys + "t", mp.tan(turned))
+
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "references.txt"), "w") as out:
     out.write("# keys\treference value (mpmath, 60 digits); written by make_references.py\n")

@@ -23,6 +23,8 @@ cleanup() {
 [ -n "${SMOKE_KEEP:-}" ] || trap cleanup EXIT
 export TERM=${TERM:-xterm}
 [ "$TERM" = dumb ] && export TERM=xterm
+# The calculator draws its frame in UTF-8 only where the locale says so.
+export LC_ALL=C.UTF-8
 
 failures=0
 fail() {
@@ -42,16 +44,17 @@ wait_for() {
   return 1
 }
 
-# Starts the calculator in a new session of the given size; the shell around it
-# notes the terminal settings before and after, and the exit status.
+# Starts the calculator in a new session of the given size, with the
+# environment settings given after it; the shell around it notes the terminal
+# settings before and after, and the exit status.
 start() {
-  local name=$1 columns=$2
+  local name=$1 columns=$2 environment=${3:-}
   local dir="$work/$name"
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<EOF
 ulimit -c 0
 stty -g >'$dir/before'
-'$program'
+$environment '$program'
 echo \$? >'$dir/status.tmp'
 stty -g >'$dir/after'
 mv '$dir/status.tmp' '$dir/status'
@@ -102,6 +105,21 @@ if wait_for "$target" "Type 'H' for help"; then
   sleep 0.3
   screen "$target" | grep -q SCRIBBLE && fail wide "a resize did not repaint the screen"
   wait_for "$target" '3/2║' || fail wide "the repainted screen lost the display"
+  # Narrower than 80 columns the calculator takes its 40-column layout: the
+  # help covers it, and H hides the help and shows it again.
+  tmx resize-window -t "$target" -x 40 -y 25
+  wait_for "$target" 'Arrow keys find, space bar activates OR' || fail wide "the help was lost at 40 columns"
+  tmx send-keys -t "$target" -l 'H'
+  wait_for "$target" '3/2║' || fail wide "H at 40 columns did not bring back the calculator"
+  tmx send-keys -t "$target" -l 'H'
+  wait_for "$target" 'Arrow keys find, space bar activates OR' || fail wide "H at 40 columns did not show the help"
+  tmx resize-window -t "$target" -x 60 -y 25
+  sleep 0.3
+  screen "$target" | grep -q '^Arrow keys find, space bar activates OR *$' || fail wide "the help is not whole at 60 columns"
+  tmx resize-window -t "$target" -x 80 -y 25
+  sleep 0.3
+  screen "$target" | grep -q '3/2║ brackets,  and mnemonic keys as below:' ||
+    fail wide "back at 80 columns the help does not stand beside the calculator"
   tmx send-keys -t "$target" Escape
   check_exit wide
 else
@@ -129,8 +147,9 @@ else
   fail narrow "the calculator did not start"
 fi
 
-# Ending signals, and a crash, give the terminal back too.
-for sig in TERM HUP INT SEGV; do
+# Every signal that ends the program, a crash among them, gives the terminal
+# back first: its settings, the normal screen, line wrap.
+for sig in TERM HUP INT QUIT SEGV USR1 USR2 ALRM PIPE XCPU XFSZ SYS TRAP VTALRM PROF RTMIN; do
   start "signal$sig" 80
   target="signal$sig"
   if wait_for "$target" "Type 'H' for help"; then
@@ -143,10 +162,37 @@ for sig in TERM HUP INT SEGV; do
       fail "$target" "did not end by the signal"
     cmp -s "$work/$target/before" "$work/$target/after" || fail "$target" "terminal settings not restored"
     [ "$(tmx display-message -p -t "$target" '#{alternate_on}')" = 0 ] || fail "$target" "still on the alternate screen"
+    [ "$(tmx display-message -p -t "$target" '#{wrap_flag}')" = 1 ] || fail "$target" "line wrap left off"
   else
     fail "$target" "the calculator did not start"
   fi
+  tmx kill-session -t "$target"
 done
+
+# SIGSTOP cannot be caught: whatever happens to the terminal meanwhile (here its
+# settings put back to cooked and the screen written over, as a shell would),
+# SIGCONT takes it again and repaints.
+start stopped 80
+target=stopped
+if wait_for "$target" "Type 'H' for help"; then
+  tmx send-keys -t "$target" -l '5+'
+  wait_for "$target" '5║' || fail stopped "5 not shown"
+  calculator=$(pgrep -P "$(tmx display-message -p -t "$target" '#{pane_pid}')" -x fraccalc)
+  tty=$(tmx display-message -p -t "$target" '#{pane_tty}')
+  kill -STOP "$calculator"
+  stty -F "$tty" "$(cat "$work/stopped/before")"
+  printf '\033[1;1HSCRIBBLE\033[3;10HSCRIBBLE' >"$tty"
+  wait_for "$target" SCRIBBLE || fail stopped "could not write to the terminal from outside"
+  kill -CONT "$calculator"
+  sleep 0.3
+  screen "$target" | grep -q SCRIBBLE && fail stopped "SIGCONT did not repaint the screen"
+  tmx send-keys -t "$target" -l '3='
+  wait_for "$target" '8║' || fail stopped "keys not taken at once after SIGCONT (no raw mode)"
+  tmx send-keys -t "$target" -l 'o'
+  check_exit stopped
+else
+  fail stopped "the calculator did not start"
+fi
 
 # Ctrl-Z under a shell with job control gives the terminal back; fg redraws.
 tmx new-session -d -s suspend -x 80 -y 25 "bash --norc --noprofile -i"
@@ -164,6 +210,14 @@ if wait_for suspend "Type 'H' for help"; then
   cmp -s "$work/suspend-before" "$work/suspend-stopped" || fail suspend "terminal settings not restored while suspended"
   tmx send-keys -t suspend -l '3='
   wait_for suspend '8║' || fail suspend "the calculation did not go on after fg"
+  # Stopped by SIGSTOP instead, the shell takes the terminal back; fg gives
+  # it to the calculator again.
+  pkill -STOP -P "$(tmx display-message -p -t suspend '#{pane_pid}')" -x fraccalc
+  wait_for suspend 'Stopped' || fail suspend "SIGSTOP did not stop"
+  tmx send-keys -t suspend "clear; fg" Enter
+  wait_for suspend "Type 'H' for help" || fail suspend "fg after SIGSTOP did not redraw the calculator"
+  tmx send-keys -t suspend -l '*2='
+  wait_for suspend '16║' || fail suspend "keys not taken at once after SIGSTOP and fg"
   tmx send-keys -t suspend -l 'o'
   for _ in $(seq 50); do
     [ "$(tmx display-message -p -t suspend '#{alternate_on}')" = 0 ] && break
@@ -174,6 +228,38 @@ if wait_for suspend "Type 'H' for help"; then
 else
   fail suspend "the calculator did not start"
 fi
+
+# A locale without UTF-8: the frame in plain ASCII, and the keys work as ever.
+start ascii 80 LC_ALL=C
+target=ascii
+if wait_for "$target" "Type 'H' for help"; then
+  screen "$target" | sed -n 1p | grep -q '^+-------------------------------------+' || fail ascii "the frame is not ASCII"
+  LC_ALL=C screen "$target" | LC_ALL=C grep -q '[^ -~]' && fail ascii "a character beyond ASCII on the screen"
+  tmx send-keys -t "$target" -l '7*6='
+  wait_for "$target" '42|' || fail ascii "7 x 6 = did not show 42"
+  tmx send-keys -t "$target" -l 'o'
+  check_exit ascii
+else
+  fail ascii "the calculator did not start"
+fi
+
+# A terminal that cannot place the cursor is refused with a message and status 1.
+start dumb 80 TERM=dumb
+for _ in $(seq 50); do
+  [ -f "$work/dumb/status" ] && break
+  sleep 0.1
+done
+[ "$(cat "$work/dumb/status" 2>/dev/null)" = 1 ] || fail dumb "TERM=dumb was not refused with status 1"
+screen dumb | grep -q 'TERM=dumb' || fail dumb "no message for TERM=dumb"
+
+# --help and --version print and end, with no terminal needed.
+"$program" --help </dev/null >"$work/help" 2>&1
+[ $? = 0 ] && grep -q '^Usage: fraccalc' "$work/help" && grep -q 'Esc or o leaves' "$work/help" ||
+  fail help "--help did not print the usage with status 0"
+"$program" --version </dev/null >"$work/version" 2>&1
+[ $? = 0 ] && grep -q '^fraccalc (KORVEX) [0-9]' "$work/version" || fail version "--version did not print the version with status 0"
+"$program" --frobnicate </dev/null >/dev/null 2>"$work/unknown"
+[ $? = 1 ] && grep -q "unknown argument" "$work/unknown" || fail unknown "an unknown argument was not refused with status 1"
 
 # Too small a terminal, and no terminal at all: a message and status 1.
 start small 30
