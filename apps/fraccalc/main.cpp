@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "calc.h"
+#include "standard_options.h"
 #include "terminal.h"
 
 namespace {
@@ -25,6 +26,8 @@ constexpr const char* usage =
     "key under the cursor with the space bar. c clears, f switches between\n"
     "fractions and decimals, H shows the help with every key. Esc or o leaves.\n";
 
+void print_usage() { std::fputs(usage, stdout); }
+
 // True when the locale's character set is UTF-8, so that the frame and the
 // signs beyond ASCII can be drawn as they are.
 bool utf8_locale() {
@@ -37,15 +40,8 @@ bool utf8_locale() {
 
 int main(int argc, char** argv) {
     using namespace fraccalc;
+    if (korvex_apps::answered_standard_option(argc, argv, "fraccalc", print_usage)) return 0;
     if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::puts("fraccalc (KORVEX) " KORVEX_VERSION);
-            return 0;
-        }
         std::fprintf(stderr, "fraccalc: unknown argument '%s'; try 'fraccalc --help'\n", argv[1]);
         return 1;
     }
