@@ -17,11 +17,28 @@ void of_exponential(bignum x, bignum y, std::int16_t trace, const std::int16_t* 
 // y = ln(|x| + sqrt(x^2 + d)) for d = +1 or -1, with the sign of x when
 // `odd`. The root's operand lives in scratch11.
 void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
-    workspace_uses(ws11);
-    bignum root = lib.scratch11;
     numcopy(x, y);
     const auto s = static_cast<std::int16_t>(numsign(y));
     if (odd) numabs(y, y);
+    int exponent = 0;
+    float_parts(y, exponent);
+    if (2 * exponent > lib.word_bits * (lib.max_words - 2)) {
+        // sqrt(x^2 + d) is |x| to within 1/(2|x|), below the precision: the
+        // sum is 2|x|, and ln|x| + ln 2 needs neither x^2 nor 2|x| to fit.
+        workspace_uses(ws13);
+        bignum log_x = lib.scratch13;
+        flog(y, log_x);
+        {
+            workspace_hold held(ws13);
+            intset(2, y);
+            flog(y, y);
+        }
+        fadd(y, log_x, y);
+        if (odd) setsign(s, y);
+        return;
+    }
+    workspace_uses(ws11);
+    bignum root = lib.scratch11;
     const auto square_plus_d = [&] {
         fmul(y, y, root);
         fincr(root, d, 1, root);
@@ -39,14 +56,22 @@ void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
 
 }  // namespace
 
+// tanh x = s (1 - E^2)/(1 + E^2) for E = e^-|x| and s the sign of x: E stays
+// below 1, and rounds to 0 where tanh x rounds to s.
 void ftanh(bignum x, bignum y) {
     if (lib.err_code != 0) return;
     if (x[0] == 0) {
         numzero(y);
         return;
     }
-    static const std::int16_t shape[5] = {51, 1, -1, 1, 1};  // (E^2 - 1) / (E^2 + 1)
-    of_exponential(x, y, TRACE_FTANH, shape);
+    traced routine(TRACE_FTANH);
+    const auto s = static_cast<std::int16_t>(numsign(x));
+    numabs(x, y);
+    numneg(y, y);
+    fexp(y, y);
+    static const std::int16_t shape[5] = {51, -1, 1, 1, 1};  // (1 - E^2) / (1 + E^2)
+    flop(y, y, shape, y);
+    setsign(s, y);
 }
 
 void fsinh(bignum x, bignum y) {
