@@ -22,14 +22,21 @@ void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
     if (odd) numabs(y, y);
     int exponent = 0;
     float_parts(y, exponent);
-    if (2 * exponent > lib.word_bits * (lib.max_words - 2)) {
-        // sqrt(x^2 + d) is |x| to within 1/(2|x|), below the precision: the
-        // sum is 2|x|, and ln|x| + ln 2 needs neither x^2 nor 2|x| to fit.
+    if (4 * exponent > lib.word_bits * lib.max_words) {
+        // ln(|x| + sqrt(x^2 + d)) = ln|x| + ln 2 + d/(4x^2) - 3/(32x^4) ...,
+        // whose x^-4 term is below the precision. Taken this way, neither
+        // 2|x| nor x^2 need fit (x^-2 rounds to 0 where it is too small),
+        // and no sum comes so close to the short number 2|x| that rounding
+        // it loses the d/(4x^2).
         workspace_uses(ws13);
         bignum log_x = lib.scratch13;
         flog(y, log_x);
         {
             workspace_hold held(ws13);
+            frecip(y, y);
+            fmul(y, y, y);
+            fpmul(y, d, 4, y);
+            fadd(log_x, y, log_x);
             intset(2, y);
             flog(y, y);
         }

@@ -87,6 +87,11 @@ void fsin(bignum x, bignum y) {
     numcopy(x, y);
     if (y[0] == 0) return;
     traced routine(TRACE_FSIN);
+    // Below 2^-(bits/2), sin x = x (1 - x^2/6) is x to the precision; halving
+    // the smallest numbers on the way below would lose them.
+    int exponent = 0;
+    float_parts(y, exponent);
+    if (2 * exponent < -lib.word_bits * lib.max_words) return;
     const std::int16_t s = freduce(for_sine, y);
     fpmul(y, 1, 2, y);
     ftan(y, y);
