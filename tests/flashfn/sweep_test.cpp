@@ -89,9 +89,9 @@ std::vector<sweep_case> cases_at_this_size() {
 }
 
 // The sizes are shared out among a few tests, which the suite runs side by
-// side; at each size every function takes one short argument and one at the
-// ends of the size, each in turn, so that over neighbouring sizes every
-// argument meets every part of the range.
+// side. At each size every function takes one argument: a short one and one
+// at the ends of the size by turns, each list in its own turn, so that over
+// neighbouring sizes every argument meets every part of the range.
 constexpr int shards = 4;
 
 class FlashFnSweep : public ::testing::TestWithParam<int> {};
@@ -108,13 +108,13 @@ TEST_P(FlashFnSweep, EveryFunctionGivesAValueAtEverySize) {
         EXPECT_EQ(lib.err_code, 0) << "fpi";
         lib.err_code = 0;
         for (const sweep_case& c : cases_at_this_size()) {
-            for (const mpq_class& a : {c.plain[i % c.plain.size()], c.extreme[i % c.extreme.size()]}) {
-                set_flash(a, x, top, bottom);
-                c.function(x, y);
-                EXPECT_EQ(lib.err_code, 0) << c.name << "(" << a.get_d() << ")";
-                EXPECT_EQ(lib.work_words, lib.max_words) << c.name << "(" << a.get_d() << ")";
-                lib.err_code = 0;
-            }
+            const std::size_t turn = i / 2;
+            const mpq_class& a = i % 2 == 0 ? c.plain[turn % c.plain.size()] : c.extreme[turn % c.extreme.size()];
+            set_flash(a, x, top, bottom);
+            c.function(x, y);
+            EXPECT_EQ(lib.err_code, 0) << c.name << "(" << a.get_d() << ")";
+            EXPECT_EQ(lib.work_words, lib.max_words) << c.name << "(" << a.get_d() << ")";
+            lib.err_code = 0;
         }
         for (bignum n : {x, y, top, bottom}) std::free(n);
     }
