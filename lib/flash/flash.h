@@ -35,6 +35,15 @@ inline bool too_big_for_batch(std::int64_t q, cofactor d) {
 // callers hold the trace; size_check bounds the result as for premult and add.
 void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z);
 
+// x as m 2^exponent with 0.5 <= |m| < 1 (0 and 0 for zero): a double for
+// any flash number, where fdsize gives up outside a double's range. Clears
+// last_exact as fdsize does; uses scratch1; untraced.
+double float_parts(bignum x, int& exponent);
+
+// p = d 2^exponent: d rounded by dconv at the working precision, then scaled
+// by the power of two exactly. spare is overwritten.
+void dconv_scaled(double d, int exponent, bignum p, bignum spare);
+
 }  // namespace korvex
 
 #endif

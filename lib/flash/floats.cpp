@@ -10,6 +10,11 @@ void dconv(double d, bignum p) {
     if (!routine) return;
     numzero(p);
     if (d == 0) return;
+    // Not a number and the infinities have no expansion.
+    if (!std::isfinite(d)) {
+        liberror(ERR_DOUBLE_TO_FLASH);
+        return;
+    }
     lib.gen_value = std::fabs(d);
     build(p, gen_double);
     if (d < 0 && lib.err_code == 0) numneg(p, p);
@@ -62,6 +67,44 @@ double fdsize(bignum x) {
         }
     }
     return r;
+}
+
+double float_parts(bignum x, int& exponent) {
+    exponent = 0;
+    if (x[0] == 0) return 0.0;
+    // As for fdsize, a value taken through a double counts as inexact: the
+    // functions that start from one rely on it.
+    lib.last_exact = 0;
+    const auto base = static_cast<double>(internal_base_value());
+    bignum part = lib.scratch1;
+    ftop(x, part);
+    const double sign = is_negative(part) ? -1.0 : 1.0;
+    const int ln = intlen(part);
+    const double nf = scaled(part, ln, base);
+    fbottom(x, part);
+    const int ld = intlen(part);
+    const double df = scaled(part, ld, base);
+    // x = (nf / df) base^(ln - ld); the power of the base becomes a power of
+    // two and, for a base that is not one, a factor below 2 on the quotient.
+    const double bits = (ln - ld) * std::log2(base);
+    const double whole = std::floor(bits);
+    int e = 0;
+    const double m = std::frexp(nf / df * std::exp2(bits - whole), &e);
+    exponent = e + static_cast<int>(whole);
+    return sign * m;
+}
+
+void dconv_scaled(double d, int exponent, bignum p, bignum spare) {
+    dconv(d, p);
+    // exp2 takes a 16-bit count: a larger scale goes in steps.
+    constexpr int step = 16384;
+    for (int left = exponent < 0 ? -exponent : exponent; left > 0 && lib.err_code == 0; left -= step) {
+        exp2(static_cast<std::int16_t>(left < step ? left : step), spare);
+        if (exponent > 0)
+            fmul(p, spare, p);
+        else
+            fdiv(p, spare, p);
+    }
 }
 
 }  // namespace korvex

@@ -31,18 +31,21 @@ void leading_parts(bignum a, bignum b, int n) {
     const mpdword base = internal_base_value();
     const mpword t = a[n];
     const bool full_top = lib.word_base == 0 && t == static_cast<mpword>(~mpword{0});
+    // b may be much shorter than a: its words above its length are not
+    // cleared, and count as 0.
+    const auto word = [](bignum x, int j) { return j <= intlen(x) ? mpdword{x[j]} : mpdword{0}; };
     if (n > 2 && !full_top) {
         const mpdword divisor = mpdword{t} + 1;
         auto part = [&](bignum x) {
-            const mpdword high = mpdword{x[n]} * base + x[n - 1];
-            const mpdword low = (high % divisor) * base + x[n - 2];
+            const mpdword high = word(x, n) * base + word(x, n - 1);
+            const mpdword low = (high % divisor) * base + word(x, n - 2);
             return (high / divisor) * base + low / divisor;
         };
         lib.ratio_u = part(a);
         lib.ratio_v = part(b);
     } else {
-        lib.ratio_u = mpdword{a[n]} * base + a[n - 1];
-        lib.ratio_v = mpdword{b[n]} * base + b[n - 1];
+        lib.ratio_u = word(a, n) * base + word(a, n - 1);
+        lib.ratio_v = word(b, n) * base + word(b, n - 1);
         if (n == 2) lib.ratio_exact = 1;
     }
 }
@@ -137,9 +140,12 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
         lib.ratio_batch = 0;
         size_check_off wide;
         if (lib.ratio_b == 0) {
-            // Not a single step: divide in full; the quotient goes into p.
+            // Not a single step: divide in full; the quotient goes into p. A
+            // quotient sure to be too long is a failure without dividing: a
+            // double-length a may be longer than divide takes.
+            if (intlen(a) - intlen(b) > lib.max_words) return ratio_result(-2);
             divide(a, b, lib.scratch7);
-            if (numwords(lib.scratch7) > lib.max_words) return ratio_result(-2);
+            if (lib.err_code != 0 || numwords(lib.scratch7) > lib.max_words) return ratio_result(-2);
             exchange(a, b);
             numcopy(lib.scratch7, p);
             return ratio_result(numint(p));

@@ -2,6 +2,7 @@
 // natural logarithm by Newton's method on the exponential.
 #include "workspace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvex {
@@ -21,12 +22,23 @@ void fexp(bignum x, bignum y) {
     ftrunc(y, y, lib.scratch9);
     const std::int16_t n = numint(y);
     if (n >= lib.size_limit) {
-        liberror(ERR_FLASH_OVERFLOW);
+        // e^-n is then below 1/base^max_words, the smallest flash number, at
+        // every size where e^size_limit does not fit: the last convergent of
+        // e^x that fits is 0.
+        if (negative && lib.size_limit * std::log2(std::exp(1.0)) >= lib.word_bits * lib.max_words) {
+            numzero(y);
+            lib.last_exact = 0;
+        } else {
+            liberror(ERR_FLASH_OVERFLOW);
+        }
         return;
     }
+    // A negative x takes powers of 1/e, which round to 0 where e^x is too
+    // small for a flash number, as the powers of e of a positive x overflow.
     if (n > 0) {
         workspace_hold held(ws9);
         build(y, gen_e);
+        if (negative) frecip(y, y);
         fpower(y, n, y);
     } else {
         intset(1, y);
@@ -46,9 +58,9 @@ void fexp(bignum x, bignum y) {
         static const std::int16_t square_less_one[5] = {44, 1, 2, 1, 0};
         for (std::int16_t k = 0; k < h; ++k) flop(u, u, square_less_one, u);
         static const std::int16_t times_one_plus[5] = {44, 1, 1, 1, 0};  // (x + 1) y
-        flop(u, y, times_one_plus, y);
+        static const std::int16_t over_one_plus[5] = {141, 1, 0, 1, 1};  // y / (x + 1)
+        flop(u, y, negative ? over_one_plus : times_one_plus, y);
     }
-    if (negative) frecip(y, y);
 }
 
 void flog(bignum x, bignum y) {
@@ -72,6 +84,17 @@ void flog(bignum x, bignum y) {
     intset(1, t);
     const bool below_one = fcomp(y, t) < 0;
     if (below_one) frecip(y, y);
+    // ln y = k + ln(y / e^k), with e^k at most y: the iteration then works
+    // near ln 2, where its exponentials fit whatever the size of y.
+    int exponent = 0;
+    float_parts(y, exponent);
+    const auto powers_of_e = static_cast<std::int32_t>(std::floor((exponent - 1) * std::log(2.0)));
+    // fexp takes integer parts below size_limit: a larger k goes in steps.
+    for (std::int32_t left = powers_of_e; left > 0; left -= lib.size_limit - 1) {
+        intset(static_cast<std::int16_t>(std::min<std::int32_t>(left, lib.size_limit - 1)), t);
+        fexp(t, change);
+        fdiv(y, change, y);
+    }
     const bool divided_by_e = is_short(y);
     if (divided_by_e) {
         build(t, gen_e);
@@ -79,7 +102,8 @@ void flog(bignum x, bignum y) {
     }
     {
         precision_ladder ladder;
-        dconv(std::log(fdsize(y)), t);
+        const double m = float_parts(y, exponent);
+        dconv(std::log(m) + exponent * std::log(2.0), t);
         workspace_hold held(ws11);
         static const std::int16_t ratio_less_one[5] = {104, 1, -1, 1, 0};  // x / y - 1
         while (ladder.next_step()) {
@@ -90,6 +114,10 @@ void flog(bignum x, bignum y) {
     }
     numcopy(t, y);
     if (divided_by_e) fincr(y, 1, 1, y);
+    if (powers_of_e > 0) {
+        longset(powers_of_e, change);
+        fadd(y, change, y);
+    }
     if (below_one) numneg(y, y);
 }
 

@@ -17,11 +17,35 @@ void of_exponential(bignum x, bignum y, std::int16_t trace, const std::int16_t* 
 // y = ln(|x| + sqrt(x^2 + d)) for d = +1 or -1, with the sign of x when
 // `odd`. The root's operand lives in scratch11.
 void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
-    workspace_uses(ws11);
-    bignum root = lib.scratch11;
     numcopy(x, y);
     const auto s = static_cast<std::int16_t>(numsign(y));
     if (odd) numabs(y, y);
+    int exponent = 0;
+    float_parts(y, exponent);
+    if (4 * exponent > lib.word_bits * lib.max_words) {
+        // ln(|x| + sqrt(x^2 + d)) = ln|x| + ln 2 + d/(4x^2) - 3/(32x^4) ...,
+        // whose x^-4 term is below the precision. Taken this way, neither
+        // 2|x| nor x^2 need fit (x^-2 rounds to 0 where it is too small),
+        // and no sum comes so close to the short number 2|x| that rounding
+        // it loses the d/(4x^2).
+        workspace_uses(ws13);
+        bignum log_x = lib.scratch13;
+        flog(y, log_x);
+        {
+            workspace_hold held(ws13);
+            frecip(y, y);
+            fmul(y, y, y);
+            fpmul(y, d, 4, y);
+            fadd(log_x, y, log_x);
+            intset(2, y);
+            flog(y, y);
+        }
+        fadd(y, log_x, y);
+        if (odd) setsign(s, y);
+        return;
+    }
+    workspace_uses(ws11);
+    bignum root = lib.scratch11;
     const auto square_plus_d = [&] {
         fmul(y, y, root);
         fincr(root, d, 1, root);
@@ -39,14 +63,22 @@ void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
 
 }  // namespace
 
+// tanh x = s (1 - E^2)/(1 + E^2) for E = e^-|x| and s the sign of x: E stays
+// below 1, and rounds to 0 where tanh x rounds to s.
 void ftanh(bignum x, bignum y) {
     if (lib.err_code != 0) return;
     if (x[0] == 0) {
         numzero(y);
         return;
     }
-    static const std::int16_t shape[5] = {51, 1, -1, 1, 1};  // (E^2 - 1) / (E^2 + 1)
-    of_exponential(x, y, TRACE_FTANH, shape);
+    traced routine(TRACE_FTANH);
+    const auto s = static_cast<std::int16_t>(numsign(x));
+    numabs(x, y);
+    numneg(y, y);
+    fexp(y, y);
+    static const std::int16_t shape[5] = {51, -1, 1, 1, 1};  // (1 - E^2) / (1 + E^2)
+    flop(y, y, shape, y);
+    setsign(s, y);
 }
 
 void fsinh(bignum x, bignum y) {

@@ -141,7 +141,13 @@ int froot(bignum x, std::int16_t n, bignum w) {
     }
     {
         precision_ladder ladder;
-        dconv(std::pow(fdsize(w), 1.0 / degree), r);
+        // w = m 2^(n q + e) with 0 <= e < n: the root starts from
+        // (m 2^e)^(1/n) 2^q, whatever the size of w.
+        int exponent = 0;
+        const double m = float_parts(w, exponent);
+        const int whole = exponent >= 0 ? exponent / degree : -((degree - 1 - exponent) / degree);
+        const int rest = exponent - whole * degree;
+        dconv_scaled(std::exp2((std::log2(m) + rest) / degree), whole, r, bottom);
         const std::int16_t newton[5] = {108, static_cast<std::int16_t>(k - 1), 1, k, 0};  // ((n-1) x + y) / n
         while (ladder.next_step()) {
             {

@@ -4,6 +4,7 @@
 // method on the tangent, and arcsine and arccosine reduce to it.
 #include "workspace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvex {
@@ -86,6 +87,11 @@ void fsin(bignum x, bignum y) {
     numcopy(x, y);
     if (y[0] == 0) return;
     traced routine(TRACE_FSIN);
+    // Below 2^-(bits/2), sin x = x (1 - x^2/6) is x to the precision; halving
+    // the smallest numbers on the way below would lose them.
+    int exponent = 0;
+    float_parts(y, exponent);
+    if (2 * exponent < -lib.word_bits * lib.max_words) return;
     const std::int16_t s = freduce(for_sine, y);
     fpmul(y, 1, 2, y);
     ftan(y, y);
@@ -147,7 +153,12 @@ void fatan(bignum x, bignum y) {
     }
     {
         precision_ladder ladder;
-        dconv(std::atan(fdsize(y)), t);
+        // Below 2^-64, arctan y is y to a double's precision: the start is
+        // taken from y scaled up and put back exactly, whatever its size.
+        int exponent = 0;
+        const double m = float_parts(y, exponent);
+        const int kept = std::max(exponent, -64);
+        dconv_scaled(std::atan(std::ldexp(m, kept)), exponent - kept, t, tangent);
         workspace_hold held(ws11);
         static const std::int16_t over_one_plus[5] = {75, 1, 0, 1, 1};  // x / (y + 1)
         while (ladder.next_step()) {

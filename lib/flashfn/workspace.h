@@ -3,7 +3,7 @@
 #ifndef KORVEX_FLASHFN_WORKSPACE_H
 #define KORVEX_FLASHFN_WORKSPACE_H
 
-#include "../core/internal.h"
+#include "../flash/flash.h"
 
 #include <cstdint>
 
@@ -31,8 +31,8 @@ namespace korvex {
 // | ftan     | scratch8-10 (and freduce's)  | -                                   |
 // | fatan    | scratch8, 11-12              | 11 (t): ftan; 11 (sqrt 3): froot    |
 // | fasin    | scratch11                    | 11 (sqrt(1 - x^2)): froot           |
-// | fasinh,  | scratch11                    | 11 (x^2 +- 1): froot                |
-// | facosh   |                              |                                     |
+// | fasinh,  | scratch11, 13                | 11 (x^2 +- 1): froot                |
+// | facosh   |                              | 13 (ln x of a huge x): flog         |
 //
 // froot fills pi_cache on demand, and computing pi uses scratch11-13: a caller
 // holding its operand there (fasin, fasinh, facosh) fills pi_cache first.

@@ -126,15 +126,16 @@ TEST(FloatsByHand, KnownConversions) {
     EXPECT_EQ(fdsize(p), 0.0);
     EXPECT_EQ(lib.last_exact, 1);
 
-    // Not a number has no expansion: the result is as for a float too large.
-    intset(9, p);
-    dconv(std::numeric_limits<double>::quiet_NaN(), p);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
-    EXPECT_EQ(p[0], 0u);
-    lib.err_code = 0;
-    dconv(std::numeric_limits<double>::infinity(), p);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
-    lib.err_code = 0;
+    // Not a number and the infinities have no expansion: a conversion failure,
+    // where a finite float too large for the size overflows.
+    for (const double d : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()}) {
+        intset(9, p);
+        dconv(d, p);
+        EXPECT_EQ(lib.err_code, ERR_DOUBLE_TO_FLASH) << d;
+        EXPECT_EQ(p[0], 0u);
+        lib.err_code = 0;
+    }
     dconv(1e300, p);
     EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
     lib.err_code = 0;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct reference {
     const char* mantissa;
     int exponent;
     const char* condition;
+};
+
+struct edge_reference {
+    int word_bits;
+    int words;
+    const char* function;
+    const char* x;
+    const char* mantissa;  // "" for an argument outside the domain
+    int exponent;
+    const char* condition;
+    int extra;  // the degree of root, or minus the error an outside argument reports
 };
 
 #include "references.h"
@@ -86,16 +98,57 @@ protected:
             plain.at(name)(x, y);
         }
     }
+
+
+    // Bits by which y misses the bound of `function` at a reference value,
+    // beyond the allowance for rounding (negative when within it), or
+    // nothing when y is within that allowance alone.
+    std::optional<double> bits_lost(const std::string& function, bignum y, const char* mantissa, int exponent,
+                                    const char* condition) {
+        // Rounding keeps whole words of the numerator and of the denominator:
+        // the precision a rounded value is sure to have is two words short of
+        // the size.
+        const int precision = word_size_bits * (lib.max_words - 2);
+        const mpq_class exact = decimal_value(mantissa, exponent);
+        const mpq_class error = abs(to_mpq(y, v[2]) - exact);
+        const mpq_class excess = error - 2 * rounding_error(exact);
+        if (excess <= 0) return std::nullopt;
+        return log2_of(excess) + precision - log2_scale(condition, bounds.at(function).absolute);
+    }
+
+    // log2(C + A) for the condition C written in decimal, which may lie beyond
+    // a double's range at the ends of a size.
+    static double log2_scale(const std::string& condition, int absolute) {
+        const std::size_t e = condition.find('e');
+        const double digits = std::atof(condition.substr(0, e).c_str());
+        const int exponent = e == std::string::npos ? 0 : std::atoi(condition.c_str() + e + 1);
+        const double log2_c = std::log2(digits) + exponent * std::log2(10.0);
+        if (absolute == 0 || log2_c > 60) return log2_c;
+        return log2_c < -60 ? 0.0 : std::log2(std::exp2(log2_c) + absolute);
+    }
+
+    // log2 of a positive rational, also where a double underflows.
+    static double log2_of(const mpq_class& q) {
+        long num_exp = 0, den_exp = 0;
+        const double num = mpz_get_d_2exp(&num_exp, q.get_num_mpz_t());
+        const double den = mpz_get_d_2exp(&den_exp, q.get_den_mpz_t());
+        return std::log2(num / den) + static_cast<double>(num_exp - den_exp);
+    }
+
+    std::map<std::string, double> worst;  // bits lost beyond the rounding allowance
+
+    void record(const std::string& function, double lost) {
+        worst[function] = worst.count(function) ? std::max(worst[function], lost) : lost;
+        EXPECT_LE(lost, bounds.at(function).lost_bits) << "at " << word_size_bits * (lib.max_words - 2) << " bits";
+    }
+    void print_worst() {
+        for (const auto& [name, lost] : worst) std::printf("  %-9s loses at most %5.1f bits\n", name.c_str(), lost);
+    }
 };
 
 TEST_P(FlashFnAccuracy, WithinTheBoundOfEachFunction) {
-    // Rounding keeps whole words of the numerator and of the denominator: the
-    // precision a rounded value is sure to have is two words short of the size.
-    const int precision = word_size_bits * (lib.max_words - 2);
-    std::map<std::string, double> worst;  // bits lost beyond the rounding allowance
     for (const reference& r : references) {
         SCOPED_TRACE(testing::Message() << r.function << "(" << r.x << (r.y[0] ? ", " : "") << r.y << ")");
-        const bound b = bounds.at(r.function);
         bignum x = v[0], y = v[1];
         set_flash(parse_fraction(r.x), x, v[2], v[3]);
         lib.err_code = 0;
@@ -105,19 +158,53 @@ TEST_P(FlashFnAccuracy, WithinTheBoundOfEachFunction) {
             ADD_FAILURE() << "error " << lib.err_code;
             continue;
         }
-        const mpq_class exact = decimal_value(r.mantissa, r.exponent);
-        const mpq_class error = abs(to_mpq(y, v[2]) - exact);
-        const mpq_class excess = error - 2 * rounding_error(exact);
-        if (excess <= 0) continue;
-        const double scale = std::atof(r.condition) + b.absolute;
-        const double lost = std::log2(excess.get_d()) + precision - std::log2(scale);
-        worst[r.function] = std::max(worst.count(r.function) ? worst[r.function] : -1e9, lost);
-        EXPECT_LE(lost, b.lost_bits) << "error " << error.get_d() << " at " << precision << " bits";
+        if (const auto lost = bits_lost(r.function, y, r.mantissa, r.exponent, r.condition)) record(r.function, *lost);
     }
-    for (const auto& [name, lost] : worst) std::printf("  %-9s loses at most %5.1f bits\n", name.c_str(), lost);
+    print_worst();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FlashFnAccuracy, ::testing::ValuesIn(sizes()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Arguments at the ends of a size: the largest and smallest numbers, fractions
+// of all the words, the ends of each domain and of the exponential's range.
+class FlashFnAtTheEnds : public FlashFnAccuracy {};
+
+std::vector<size_config> edge_sizes() {
+    if constexpr (word_size_bits == 16)
+        return {{10, "words10"}, {100, "words100"}};
+    else
+        return {{-32, "words8"}, {-400, "words100"}};
+}
+
+TEST_P(FlashFnAtTheEnds, WithinTheBoundOrTheDomainError) {
+    int rows = 0;
+    for (const edge_reference& r : edge_references) {
+        if (r.word_bits != word_size_bits || r.words != lib.max_words) continue;
+        ++rows;
+        SCOPED_TRACE(testing::Message() << r.function << "(" << std::string(r.x).substr(0, 40) << "...)");
+        bignum x = v[0], y = v[1];
+        set_flash(parse_fraction(r.x), x, v[2], v[3]);
+        lib.err_code = 0;
+        evaluate(r.function, x, std::to_string(r.extra).c_str(), y);
+        EXPECT_EQ(lib.work_words, lib.max_words);
+        const int error = lib.err_code;
+        lib.err_code = 0;
+        if (r.extra < 0) {
+            EXPECT_EQ(error, -r.extra);
+            continue;
+        }
+        if (error != 0) {
+            ADD_FAILURE() << "error " << error;
+            continue;
+        }
+        if (const auto lost = bits_lost(r.function, y, r.mantissa, r.exponent, r.condition)) record(r.function, *lost);
+    }
+    EXPECT_GT(rows, 0);
+    print_worst();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FlashFnAtTheEnds, ::testing::ValuesIn(edge_sizes()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,7 +80,6 @@ TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
         {"flog(0)", flog, "0", ERR_LOG_NONPOSITIVE, "0"},
         {"flog(-2)", flog, "-2", ERR_LOG_NONPOSITIVE, "-2"},
         {"fexp(16384)", fexp, "16384", ERR_FLASH_OVERFLOW, "16384"},
-        {"fexp(-33001/2)", fexp, "-33001/2", ERR_FLASH_OVERFLOW, "16500"},
         {"fexp(20001/2)", fexp, "20001/2", ERR_FLASH_OVERFLOW, ""},
         {"fexp(300)", fexp, "300", ERR_FLASH_OVERFLOW, ""},
         {"froot(-4, 2)", root(2), "-4", ERR_EVEN_ROOT, "-4"},
@@ -98,7 +97,6 @@ TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
         {"fatanh(1)", fatanh, "1", ERR_FLASH_OVERFLOW, ""},
         {"fatanh(-1)", fatanh, "-1", ERR_FLASH_OVERFLOW, ""},
         {"fatanh(2)", fatanh, "2", ERR_LOG_NONPOSITIVE, ""},
-        {"ftanh(20000)", ftanh, "20000", ERR_FLASH_OVERFLOW, ""},
         {"fsinh(-16384)", fsinh, "-16384", ERR_FLASH_OVERFLOW, ""},
         {"fcosh(300)", fcosh, "300", ERR_FLASH_OVERFLOW, ""},
     });
@@ -115,16 +113,45 @@ TEST_F(FlashFnFailure, EvenRootOfANegativeNumberReturnsInexact) {
     EXPECT_EQ(text(v[1]), "-4");
 }
 
-TEST_F(FlashFnFailure, ValuesBeyondAFloatsRange) {
-    // 2^600 + 1 is too long to take the division by e and too large for the
-    // float that starts the Newton iteration.
-    start(48);
-    mpz_class big = 1;
-    big <<= 600;
-    const std::string huge = mpz_class(big + 1).get_str();
+TEST_F(FlashFnFailure, ResultsBeyondTheEndsOfTheSizeRoundWithoutAnError) {
+    start(word_size_bits == 16 ? 10 : -20);
+    // With 160 bits the smallest flash number is 1/(2^160 - 1):
+    // e^-111 lies below it and its last convergent that fits is 0, while e^-110
+    // is about 1/2^158.7 and still has one. tanh x rounds to +-1 long before
+    // e^|x| leaves the size; an exponential that does not fit is an overflow.
+    struct rounded {
+        const char* what;
+        void (*function)(bignum, bignum);
+        const char* x;
+        const char* expected;  // "" for a non-zero value other than +-1
+    };
+    const rounded cases[] = {
+        {"fexp(-111)", fexp, "-111", "0"},           {"fexp(-33001/2)", fexp, "-33001/2", "0"},
+        {"fexp(-16384)", fexp, "-16384", "0"},       {"fexp(-110)", fexp, "-110", ""},
+        {"fexp(-1000000007/3)", fexp, "-1000000007/3", "0"},
+        // A double-length cross product on the way once ended in a division
+        // by zero here.
+        {"fexp(2^-158)", fexp, "1/365375409332725729550921208179070754913983135744", "1"},
+        {"ftanh(60)", ftanh, "60", "1"},             {"ftanh(-60)", ftanh, "-60", "-1"},
+        {"ftanh(20000)", ftanh, "20000", "1"},       {"ftanh(-10^40)", ftanh, "-10000000000000000000000000000000000000000", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(c.x, v[0]);
+        lib.last_exact = 1;
+        c.function(v[0], v[1]);
+        EXPECT_EQ(lib.err_code, 0);
+        EXPECT_EQ(lib.last_exact, 0);
+        lib.err_code = 0;
+        if (c.expected[0] != '\0')
+            EXPECT_EQ(text(v[1]), c.expected);
+        else
+            EXPECT_NE(v[1][0], 0u);
+    }
     expect_failures({
-        {"flog(2^600 + 1)", flog, huge.c_str(), ERR_DOUBLE_TO_FLASH, ""},
-        {"froot(2^600 + 1, 3)", root(3), huge.c_str(), ERR_DOUBLE_TO_FLASH, ""},
+        {"fsinh(-111)", fsinh, "-111", ERR_FLASH_OVERFLOW, ""},
+        {"fcosh(-20000)", fcosh, "-20000", ERR_FLASH_OVERFLOW, ""},
+        {"fexp(111)", fexp, "111", ERR_FLASH_OVERFLOW, ""},
     });
 }
 

@@ -10,6 +10,14 @@ that point: max(|f(x)|, |x f'(x)|) (for pow the larger of the sensitivities to
 x and to y), the size of the error that a relative change of the argument by one
 unit of the working precision causes. The test scales its error bound by it.
 
+A second table, edge_references, holds arguments at the ends of four sizes
+(10 and 100 words of 16 bits, 8 and 100 words of 32 bits): the largest and
+smallest numbers of the size, fractions of all its words, values next to the
+ends of each domain, exponentials next to the largest and smallest flash
+numbers, and values just outside a domain with the error they report. Each of
+those rows names its size, and its reference value carries the digits that size
+needs.
+
 Run: python3 tests/flashfn/make_references.py > tests/flashfn/references.h
 """
 from fractions import Fraction as F
@@ -30,10 +38,10 @@ def long_fraction(v, bits=60):
     return F(mp.nstr(v, 60, strip_zeros=False)).limit_denominator(2 ** bits)
 
 
-def mantissa(v):
+def mantissa(v, digits=DIGITS):
     if v == 0:
         return "0", 0
-    e = int(mp.floor(mp.log10(abs(v)))) - (DIGITS - 1)
+    e = int(mp.floor(mp.log10(abs(v)))) - (digits - 1)
     m = int(mp.nint(v / mp.mpf(10) ** e))
     return str(m), e
 
@@ -121,9 +129,96 @@ for x, n in ROOT:
     v = -mp.root(-xv, n) if xv < 0 else mp.root(xv, n)
     lines.append(row("root", x, str(n), v, abs(v)))
 
+
+# Errors of the library for arguments just outside a domain.
+EVEN_ROOT, FLASH_OVERFLOW, LOG_NONPOSITIVE = 9, 13, 15
+
+
+def edge_condition(name, x):
+    """max(|f(x)|, |x f'(x)|) from the derivative in closed form: numerical
+    differentiation is neither fast nor reliable at the ends of a size."""
+    f = {"exp": mp.exp, "log": mp.log, "sin": mp.sin, "cos": mp.cos, "tan": mp.tan,
+         "atan": mp.atan, "asin": mp.asin, "acos": mp.acos, "tanh": mp.tanh, "sinh": mp.sinh,
+         "cosh": mp.cosh, "atanh": mp.atanh, "asinh": mp.asinh, "acosh": mp.acosh}[name]
+    d = {"exp": mp.exp, "log": lambda v: 1 / v, "sin": mp.cos, "cos": lambda v: -mp.sin(v),
+         "tan": lambda v: 1 + mp.tan(v) ** 2, "atan": lambda v: 1 / (1 + v * v),
+         "asin": lambda v: 1 / mp.sqrt(1 - v * v), "acos": lambda v: 1 / mp.sqrt(1 - v * v),
+         "tanh": lambda v: 1 - mp.tanh(v) ** 2, "sinh": mp.cosh, "cosh": mp.sinh,
+         "atanh": lambda v: 1 / (1 - v * v), "asinh": lambda v: 1 / mp.sqrt(v * v + 1),
+         "acosh": lambda v: 1 / mp.sqrt(v * v - 1)}[name]
+    return f(x), max(abs(f(x)), abs(x * d(x)))
+
+
+def edge_rows(word_bits, words):
+    bits = word_bits * words
+    digits = int(bits * 0.30103) + 15
+    B = 2 ** word_bits
+    huge = F(B ** words - 1)
+    tiny = 1 / huge
+    low = max(1, words // 4)
+    wide = F(B ** (words - low) - 1, 3 * B ** (low - 1) + 1)
+    k = (words - 1) // 2
+    near_one = F(B ** k - 1, B ** k)
+    ln_top = int(bits * mp.log(2))  # e^x leaves the size just above this
+    big_power = F(10 ** 160) if bits >= 600 else F(10 ** 40)
+    args = {
+        "exp": [tiny, -tiny, -F(ln_top - 2), -F(ln_top + 2), F(ln_top - 3), F(1, 2) - F(ln_top)],
+        "log": [huge, tiny, wide, 1 / wide, near_one, 1 / near_one, big_power, F(2 ** 600 + 1) if bits > 600 else huge - 2],
+        "sin": [tiny, wide],
+        "cos": [tiny, wide],
+        "tan": [tiny, -tiny],
+        "atan": [huge, -tiny, wide, 1 / wide],
+        "asin": [tiny, near_one, -near_one, F(1, 2), F(-1, 2)],
+        "acos": [tiny, near_one, -near_one, F(1, 2), F(-1, 2)],
+        "tanh": [huge, -wide, tiny, F(ln_top // 4), -F(ln_top // 2)],
+        "sinh": [tiny, F(ln_top - 3), -F(ln_top - 3)],
+        "cosh": [tiny, F(ln_top - 3), -F(ln_top - 3)],
+        "atanh": [tiny, near_one, -near_one],
+        "asinh": [huge, -huge, wide, tiny, big_power],
+        "acosh": [huge, wide, 1 / near_one, big_power],
+    }
+    outside = [("asin", 1 / near_one, EVEN_ROOT), ("acos", -1 / near_one, EVEN_ROOT),
+               ("acosh", near_one, EVEN_ROOT), ("atanh", 1 / near_one, LOG_NONPOSITIVE),
+               ("log", -tiny, LOG_NONPOSITIVE), ("acosh", -huge, LOG_NONPOSITIVE),
+               ("sinh", F(ln_top + 3), FLASH_OVERFLOW), ("cosh", -F(ln_top + 3), FLASH_OVERFLOW),
+               ("exp", F(ln_top + 3), FLASH_OVERFLOW)]
+    rows = []
+    size = f"{word_bits}, {words}"
+    with mp.workdps(digits + 40):
+        for name, xs in args.items():
+            for x in xs:
+                # The trigonometric functions of a wide argument need its
+                # integer digits on top to reduce it.
+                extra = len(str(abs(x.numerator) // x.denominator)) if name in ("sin", "cos", "tan") else 0
+                with mp.workdps(digits + 40 + extra):
+                    v, cond = edge_condition(name, q(x))
+                m, ex = mantissa(v, digits)
+                rows.append(f'    {{{size}, "{name}", "{x.numerator}/{x.denominator}", "{m}", {ex}, '
+                            f'"{mp.nstr(cond, 6)}", 0}},')
+        for x, n in [(huge, 2), (tiny, 3), (wide, 2), (F(3 * 2 ** 600 + 1) if bits > 600 else F(3 * 2 ** 100 + 1), 3)]:
+            v = mp.root(q(x), n)
+            m, ex = mantissa(v, digits)
+            rows.append(f'    {{{size}, "root", "{x.numerator}/{x.denominator}", "{m}", {ex}, '
+                        f'"{mp.nstr(abs(v), 6)}", {n}}},')
+        for name, x, error in outside:
+            rows.append(f'    {{{size}, "{name}", "{x.numerator}/{x.denominator}", "", 0, "0", -{error}}},')
+    return rows
+
+
+edge = []
+for word_bits, words in [(16, 10), (16, 100), (32, 8), (32, 100)]:
+    edge += edge_rows(word_bits, words)
+
 print("// Written by make_references.py: mpmath reference values of the elementary")
 print("// functions at exact rational arguments. Do not edit by hand.")
 print("// {function, x, second argument, mantissa, decimal exponent, condition}")
 print("static const reference references[] = {")
 print("\n".join(lines))
+print("};")
+print()
+print("// {word bits, words, function, x, mantissa, decimal exponent, condition,")
+print("//  the degree of root, or minus the error number for an argument outside")
+print("//  the domain}")
+print("static const edge_reference edge_references[] = {")
+print("\n".join(edge))
 print("};")
