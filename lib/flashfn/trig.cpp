@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -14,7 +14,19 @@
 #error "KORVEX_WORD_BITS must be 16 or 32: link korvex::korvex16 or korvex::korvex32"
 #endif
 
+// Each word build lives in an inline namespace of its own (korvex::words16,
+// korvex::words32), so that both libraries link into one program while every
+// translation unit, seeing one build, still names everything korvex::...
+#if KORVEX_WORD_BITS == 16
+#define KORVEX_WORD_NAMESPACE words16
+#elif KORVEX_WORD_BITS == 32
+#define KORVEX_WORD_NAMESPACE words32
+#else
+#error "KORVEX_WORD_BITS must be 16 or 32"
+#endif
+
 namespace korvex {
+inline namespace KORVEX_WORD_NAMESPACE {
 
 // ---------------------------------------------------------------------------
 // Word configuration: the one place where the word size is chosen.
@@ -26,8 +38,6 @@ using mpsword = std::int16_t;   // a signed word: cofactors of the continued-fra
 using mpword = std::uint32_t;
 using mpdword = std::uint64_t;
 using mpsword = std::int32_t;
-#else
-#error "KORVEX_WORD_BITS must be 16 or 32"
 #endif
 
 inline constexpr int word_size_bits = KORVEX_WORD_BITS;
@@ -67,6 +77,7 @@ struct library_state {
     int trace_print;
     std::int16_t err_code;
     int soft_errors;
+    int continue_errors;  // set by error_continue: korsys starts with soft_errors on
 
     // sizes and masks
     std::int16_t size_limit;
@@ -95,6 +106,7 @@ struct library_state {
 
     std::int16_t* small_primes;  // 2, the odd primes in order, then 0
     int lib_active;
+    std::uint64_t instance_id;   // unique to each korsys in the process; 0 before
 
     // workspace numbers (scratch0, 5, 6 and 7 are double length)
     bignum scratch0, scratch1, scratch2, scratch3, scratch4, scratch5, scratch6, scratch7;
@@ -128,7 +140,9 @@ struct library_state {
     std::int16_t double_index, double_result;
 };
 
-extern library_state lib;
+// One instance per thread: a thread that calls korsys works on its own, and
+// threads never share numbers' workspace or settings.
+extern thread_local constinit library_state lib;
 
 // ---------------------------------------------------------------------------
 // Set-up, numbers and their untraced helpers
@@ -147,6 +161,8 @@ int isflash(bignum x);
 
 // Errors and the routine trace
 void liberror(std::int16_t n);
+const char* error_message(int n);
+void error_continue(bool on);
 void enter_routine(std::int16_t number);
 void leave_routine();
 void traceline();
@@ -285,6 +301,7 @@ int crt_init(std::int16_t r, bignum* moduli);
 void crt(bignum* residues, bignum result);
 void chinese_done();
 
+}  // namespace KORVEX_WORD_NAMESPACE
 }  // namespace korvex
 
 #endif  // KORVEX_H
