@@ -94,10 +94,10 @@ private:
 class session {
 public:
     // Sets up this thread's instance for numbers of at least capacity_bits
-    // bits (rounded up to whole words). Throws error 18's neighbour
+    // bits (rounded up to whole words, at least two). Throws
     // error_illegal_parameter when this thread already has a session, and
-    // error 14 when the capacity exceeds the build's limit (16-bit words: 2032
-    // bits; 32-bit words: 524256 bits) or is below 1.
+    // error_numbers_too_big when the capacity is below 1 or past the build's
+    // limit (16-bit words: 2032 bits; 32-bit words: 262112 bits).
     explicit session(long capacity_bits);
     ~session();
     session(const session&) = delete;
@@ -248,7 +248,8 @@ public:
         if (m > limit || (negative && std::is_unsigned_v<T>)) detail::raise(error_overflow);
         return static_cast<T>(negative ? static_cast<U>(U{0} - static_cast<U>(m)) : static_cast<U>(m));
     }
-    // The nearest double, or infinity beyond its range.
+    // The value as a double, within a unit in its last place; infinity
+    // beyond the double's range.
     explicit operator double() const;
 
     // Text in base 2..256: bases up to 60 use 0-9, A-Z, a-x and a leading "-";
@@ -347,7 +348,8 @@ integer next_prime(const integer& x);  // the smallest prime above x (2 below 2)
 integer random_below(const integer& bound);
 // The z in 0..m0*m1*... - 1 with z = residues[i] mod moduli[i]: the moduli
 // pairwise coprime, at least 2, each residue in 0..modulus-1 (error 7 for
-// unequal lists or moduli that are not coprime).
+// unequal or empty lists, a residue out of range, or moduli that are not
+// coprime).
 integer chinese_remainder(const std::vector<integer>& residues, const std::vector<integer>& moduli);
 
 // ---------------------------------------------------------------------------
@@ -360,7 +362,8 @@ public:
     flash(T n) : flash(integer(n)) {}  // NOLINT: implicit
     flash(const integer& n);           // NOLINT: implicit, exact
     flash(const integer& numerator, const integer& denominator);  // error 2 for a zero denominator
-    // Text in base 2..60: "-22/7", "3.25", "12"; rounded if it does not fit.
+    // Text in base 2..60: "-22/7", "3.25", "12", reduced, and rounded if it
+    // does not fit; error 5 for other text, 3 for a part past the capacity.
     explicit flash(std::string_view text, int base = 10);
     // d rounded to a flash number (exact when it fits); error 16 when d is not
     // finite or too large.
@@ -389,7 +392,7 @@ public:
 
     integer numerator() const;    // with the sign of the value
     integer denominator() const;  // positive; 1 for an integer
-    // The nearest double; error 16 beyond its range.
+    // The value as a double; error 16 beyond about 2^500 or below 2^-500.
     explicit operator double() const;
     // The value, truncated toward zero.
     integer trunc() const;
@@ -451,7 +454,7 @@ flash abs(flash x);
 // results are rounded (exact() false) unless the value is a special case
 // (exp(0), log(1), sin(0), a root that is exact, ...).
 flash pi();
-flash exp(const flash& x);
+flash exp(const flash& x);                 // error 13 when e^x does not fit
 flash log(const flash& x);                 // error 15 for x <= 0
 flash pow(const flash& x, long n);         // error 7 when n is beyond 16 bits
 flash pow(const flash& x, const flash& y);

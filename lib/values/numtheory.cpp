@@ -98,6 +98,7 @@ integer chinese_remainder(const std::vector<integer>& residues, const std::vecto
         m.push_back(moduli[i].data());
         u.push_back(residues[i].data());
     }
+    if (m.size() == 1) return residues[0];
     integer z;
     const std::int16_t count = detail::small_argument(static_cast<long long>(m.size()));
     chinese_tables tables;
