@@ -133,11 +133,20 @@ inline mpword* acquire() {
     return allocate();
 }
 
+// The words in use, numerator and denominator together (numwords, inline:
+// the length word's fields are fixed by the word size).
+inline int used_words(const mpword* w) noexcept {
+    constexpr int den_shift = word_size_bits / 2;
+    constexpr mpword part_mask = static_cast<mpword>((mpword{1} << den_shift) - 1);
+    const mpword length = w[0] & static_cast<mpword>(static_cast<mpword>(~mpword{0}) >> 1);
+    return static_cast<int>(((length >> den_shift) & part_mask) + (length & part_mask));
+}
+
 // A released array goes back zeroed, as a fresh one comes from korvar.
 inline void release(mpword* w, std::uint64_t owner) noexcept {
     if (w == nullptr) return;
     if (owner == lib.instance_id && pool.count < number_pool::size) {
-        std::memset(w, 0, (static_cast<std::size_t>(numwords(w)) + 1) * sizeof(mpword));
+        std::memset(w, 0, (static_cast<std::size_t>(used_words(w)) + 1) * sizeof(mpword));
         pool.spare[pool.count++] = w;
         return;
     }
@@ -272,14 +281,8 @@ public:
     integer& operator<<=(long n);           // times 2^n; n < 0 divides, truncating
     integer& operator>>=(long n);           // divides by 2^n, truncating toward zero
 
-    friend integer operator+(integer x, const integer& y) {
-        x += y;
-        return x;
-    }
-    friend integer operator-(integer x, const integer& y) {
-        x -= y;
-        return x;
-    }
+    friend integer operator+(const integer& x, const integer& y);
+    friend integer operator-(const integer& x, const integer& y);
     friend integer operator*(const integer& x, const integer& y);
     friend integer operator/(const integer& x, const integer& y);
     friend integer operator%(const integer& x, const integer& y);
@@ -418,22 +421,10 @@ public:
     flash& operator*=(const flash& y);
     flash& operator/=(const flash& y);  // error 2 for y = 0
 
-    friend flash operator+(flash x, const flash& y) {
-        x += y;
-        return x;
-    }
-    friend flash operator-(flash x, const flash& y) {
-        x -= y;
-        return x;
-    }
-    friend flash operator*(flash x, const flash& y) {
-        x *= y;
-        return x;
-    }
-    friend flash operator/(flash x, const flash& y) {
-        x /= y;
-        return x;
-    }
+    friend flash operator+(const flash& x, const flash& y);
+    friend flash operator-(const flash& x, const flash& y);
+    friend flash operator*(const flash& x, const flash& y);
+    friend flash operator/(const flash& x, const flash& y);
     friend flash operator-(flash x);
     friend flash operator+(flash x) { return x; }
 

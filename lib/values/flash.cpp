@@ -17,6 +17,29 @@ flash& flash::assign(bool operands_exact, F&& run) {
     return *this;
 }
 
+namespace detail {
+
+// The operators' and the elementary functions' way into a flash result.
+struct flash_access {
+    // A copy of x after run(copy) (a routine whose output may be its input);
+    // exact when x was and the routine did not round.
+    template <class F>
+    static flash apply(const flash& x, bool exact, F run) {
+        flash y = x;
+        y.assign(exact, run);
+        return y;
+    }
+    // routine(x, y, z) into a fresh z: one array from the pool, no copy of x.
+    template <void (*routine)(bignum, bignum, bignum)>
+    static flash combine(const flash& x, const flash& y) {
+        flash z;
+        z.assign(x.exact() && y.exact(), [&](bignum w) { routine(x.data(), y.data(), w); });
+        return z;
+    }
+};
+
+}  // namespace detail
+
 flash::flash(const integer& n) : number(n) {}
 
 flash::flash(const integer& numerator, const integer& denominator) {
@@ -83,6 +106,14 @@ flash& flash::operator/=(const flash& y) {
     return assign(exact_ && y.exact_, [&](bignum z) { fdiv(z, y.data(), z); });
 }
 
+flash operator+(const flash& x, const flash& y) { return detail::flash_access::combine<fadd>(x, y); }
+flash operator-(const flash& x, const flash& y) { return detail::flash_access::combine<fsub>(x, y); }
+flash operator*(const flash& x, const flash& y) { return detail::flash_access::combine<fmul>(x, y); }
+flash operator/(const flash& x, const flash& y) {
+    if (y.sign() == 0) detail::raise(error_divide_by_zero);
+    return detail::flash_access::combine<fdiv>(x, y);
+}
+
 flash operator-(flash x) {
     numneg(x.data(), x.data());
     return x;
@@ -99,21 +130,6 @@ std::strong_ordering operator<=>(const flash& x, const flash& y) {
     return order <=> 0;
 }
 
-namespace detail {
-
-// The elementary functions' one way into a flash result.
-struct flash_access {
-    // A copy of x after run(copy) (a routine whose output may be its input);
-    // exact when x was and the routine did not round.
-    template <class F>
-    static flash apply(const flash& x, bool exact, F run) {
-        flash y = x;
-        y.assign(exact, run);
-        return y;
-    }
-};
-
-}  // namespace detail
 
 namespace {
 

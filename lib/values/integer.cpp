@@ -82,6 +82,22 @@ integer& integer::operator*=(const integer& y) {
     return *this;
 }
 
+// The binary operators write a fresh number rather than a copy of x: one
+// array from the pool and no copying.
+integer operator+(const integer& x, const integer& y) {
+    integer z;
+    add(x.data(), y.data(), z.raw());
+    detail::check();
+    return z;
+}
+
+integer operator-(const integer& x, const integer& y) {
+    integer z;
+    subtract(x.data(), y.data(), z.raw());
+    detail::check();
+    return z;
+}
+
 integer operator*(const integer& x, const integer& y) {
     integer z;
     multiply(x.data(), y.data(), z.raw());
