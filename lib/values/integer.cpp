@@ -2,6 +2,7 @@
 #include <korvex.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -57,11 +58,17 @@ integer::operator double() const {
     return d;
 }
 
-int integer::bits() const { return log2(data()); }
+// A session's numbers are in the full word base, so bits are read off the
+// words directly: log2 and bittest count in 16 bits, short of the 32-bit
+// build's largest capacities.
+int integer::bits() const {
+    const int n = numwords(data());
+    return n == 0 ? 0 : (n - 1) * word_size_bits + static_cast<int>(std::bit_width(raw()[n]));
+}
 
 bool integer::bit(int i) const {
     if (i < 0 || i >= numwords(data()) * word_size_bits) return false;
-    return bittest(raw(), static_cast<std::int16_t>(i)) != 0;
+    return (raw()[i / word_size_bits + 1] >> (i % word_size_bits) & 1) != 0;
 }
 
 integer& integer::operator+=(const integer& y) {
@@ -120,11 +127,18 @@ integer operator%(const integer& x, const integer& y) { return std::move(divmod(
 integer& integer::operator/=(const integer& y) { return *this = *this / y; }
 integer& integer::operator%=(const integer& y) { return *this = *this % y; }
 
+// Whole words by shift, the rest by sftbit: both counts stay within 16 bits
+// at every capacity.
 integer& integer::operator<<=(long n) {
-    if (sign() == 0) return *this;
-    if (n > 32767) detail::raise(error_overflow);
-    if (n < -32767) return *this = integer();
-    sftbit(raw(), static_cast<std::int16_t>(n), raw());
+    if (sign() == 0 || n == 0) return *this;
+    const long words = (n < 0 ? -n : n) / word_size_bits;
+    if (words > lib.max_words) {
+        if (n > 0) detail::raise(error_overflow);
+        return *this = integer();
+    }
+    const auto rest = static_cast<std::int16_t>(n % word_size_bits);
+    shift(raw(), static_cast<std::int16_t>(n < 0 ? -words : words), raw());
+    sftbit(raw(), rest, raw());
     detail::check();
     return *this;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD SOURCE FACTOR_NAME CXX PYTHON
 # Installs BUILD into a temporary prefix, checks what landed there, builds the
-# example against it with CMake and with pkg-config in both word sizes, checks
-# the example's output, then uninstalls.
+# examples against it with CMake and with pkg-config in both word sizes, checks
+# their output, builds one in a project that takes in the source tree, then
+# uninstalls.
 set -euo pipefail
 build=$1 source=$2 factor_name=$3 cxx=$4 python=$5
 
@@ -102,6 +103,14 @@ if run("errors") != ["error 2: Division by zero attempted", "error 3: Overflow -
 if run("threads") != [f"{n}! has {len(str(math.factorial(n)))} digits" for n in (50, 100, 150, 200)]:
     fail("threads")
 PY
+
+# The source tree taken in by a consumer project (add_subdirectory).
+cmake -S "$source/tests/install/subproject" -B "$work/subproject" -DKORVEX_SOURCE="$source" \
+      -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake --build "$work/subproject" --target errors >/dev/null
+[ "$("$work/subproject/errors" | head -1)" = "error 2: Division by zero attempted" ] ||
+  fail "the example built in a consumer project does not run"
+[ ! -e "$work/subproject/korvex/bin/factor" ] || fail "a consumer project built the programs"
 
 # Uninstall removes every file the install wrote.
 cmake -DMANIFEST="$manifest" -P "$source/cmake/uninstall.cmake" >/dev/null

@@ -352,7 +352,19 @@ TEST(Sessions, CapacityIsCheckedAndValuesStayInTheirSession) {
     EXPECT_EQ(error_of([] { session s(0); }), error_numbers_too_big);
     EXPECT_EQ(error_of([] { session s(word_size_bits == 16 ? 2033 : 300000); }), error_numbers_too_big);
     EXPECT_EQ(error_of([] { integer x; }), error_not_initialised);
-    { session s(word_size_bits == 16 ? 2032 : 262112); EXPECT_EQ(session::capacity_bits(), word_size_bits == 16 ? 2032 : 262112); }
+    {
+        // The largest capacity: bit counts and shifts past 16 bits.
+        const long largest = word_size_bits == 16 ? 2032 : 262112;
+        session s(largest);
+        EXPECT_EQ(session::capacity_bits(), largest);
+        const integer top = integer(1) << (largest - 1);
+        EXPECT_EQ(top.bits(), largest);
+        EXPECT_TRUE(top.bit(static_cast<int>(largest - 1)));
+        EXPECT_FALSE(top.bit(static_cast<int>(largest - 2)));
+        EXPECT_EQ((top + 5) >> (largest - 3), 4);
+        EXPECT_EQ(error_of([&] { (void)(top << 1); }), error_overflow);
+        EXPECT_EQ(-top >> largest, 0);
+    }
     EXPECT_EQ(session::capacity_bits(), 0);
     std::optional<integer> stale;
     {
