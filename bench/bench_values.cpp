@@ -15,8 +15,10 @@ struct operands {
     explicit operands(int bits) : s(2 * bits + 64) {
         x = (integer(1) << (bits - 1)) + 12345;
         y = (integer(1) << (bits - 2)) + 678901;
-        fx = flash(x >> (bits / 2), y >> (bits / 2 + 1));
-        fy = flash(y >> (bits / 2), x >> (bits / 2 + 3));
+        // Fractions of `bits` bits, numerator and denominator about half each.
+        const long half = bits / 2;
+        fx = flash(pow(integer(3), half * 100 / 159), pow(integer(7), half * 100 / 281));
+        fy = flash(pow(integer(5), half * 100 / 233), pow(integer(11), half * 100 / 346));
     }
     session s;
     integer x, y, z;
