@@ -14,7 +14,7 @@ endif()
 
 set(KORVEX_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/korvex)
 install(TARGETS korvex16 korvex32 EXPORT korvexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES lib/include/korvex.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES lib/include/korvex.h lib/include/korvex.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT korvexTargets NAMESPACE korvex:: DESTINATION ${KORVEX_PACKAGE_DIR})
 configure_package_config_file(cmake/korvexConfig.cmake.in ${PROJECT_BINARY_DIR}/korvexConfig.cmake
   INSTALL_DESTINATION ${KORVEX_PACKAGE_DIR})

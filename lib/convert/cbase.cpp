@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

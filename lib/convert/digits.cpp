@@ -2,7 +2,7 @@
 // of the internal base.
 #include "digits.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "../core/internal.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // Digit i (from 1 at the least significant end) of the integer x; 0 beyond its length.
 mpword digit_of(const mpword* x, int i);

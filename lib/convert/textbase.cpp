@@ -2,7 +2,7 @@
 // and the number converted to or from the internal base.
 #include "../core/internal.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Signed addition and subtraction, built on magnitude addition and subtraction.
 #include "internal.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void magadd(bignum x, bignum y, bignum z) {
     const int a = intlen(x);

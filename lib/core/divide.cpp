@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 mpword normalise(bignum x, bignum y) {
     traced routine(TRACE_NORMALISE, traced::unconditional{});

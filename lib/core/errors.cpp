@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 
@@ -22,26 +22,27 @@ constexpr const char* routine_names[] = {
 };
 static_assert(sizeof routine_names / sizeof routine_names[0] == 79);
 
+// The error table, by error number; liberror ends each message with a newline.
 constexpr const char* error_messages[] = {
     "",
-    "Number base too big for representation\n",
-    "Division by zero attempted\n",
-    "Overflow - Number too big\n",
-    "Internal result is negative\n",
-    "Input format error\n",
-    "Illegal number base\n",
-    "Illegal parameter usage\n",
-    "Out of space\n",
-    "Even root of a negative number\n",
-    "Raising integer to negative power\n",
-    "Attempt to take illegal root\n",
-    "Integer operation attempted on Flash number\n",
-    "Flash overflow\n",
-    "Numbers too big\n",
-    "Log of a non-positive number\n",
-    "Double to flash conversation failure\n",
-    "I/O buffer overflow\n",
-    "KORVEX not initialised - no call to korsys()\n",
+    "Number base too big for representation",
+    "Division by zero attempted",
+    "Overflow - Number too big",
+    "Internal result is negative",
+    "Input format error",
+    "Illegal number base",
+    "Illegal parameter usage",
+    "Out of space",
+    "Even root of a negative number",
+    "Raising integer to negative power",
+    "Attempt to take illegal root",
+    "Integer operation attempted on Flash number",
+    "Flash overflow",
+    "Numbers too big",
+    "Log of a non-positive number",
+    "Double to flash conversation failure",
+    "I/O buffer overflow",
+    "KORVEX not initialised - no call to korsys()",
 };
 
 // Deepest level that holds a recorded trace number; a chain deeper than the
@@ -54,6 +55,16 @@ const char* routine_name(int level) {
 }
 
 }  // namespace
+
+const char* error_message(int n) {
+    constexpr int count = sizeof error_messages / sizeof error_messages[0];
+    return n > 0 && n < count ? error_messages[n] : "";
+}
+
+void error_continue(bool on) {
+    lib.continue_errors = on;
+    lib.soft_errors = on;
+}
 
 void errputs(const char* text) {
     for (; *text != '\0'; ++text) std::fputc(*text, stdout);
@@ -87,7 +98,8 @@ void liberror(std::int16_t n) {
         errputs(routine_name(level));
         errputs("\n");
     }
-    errputs(n > 0 && n < 19 ? error_messages[n] : "\n");
+    errputs(error_message(n));
+    errputs("\n");
     // A library failure must not look like success to whoever ran the program.
     std::exit(1);
 }

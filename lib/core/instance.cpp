@@ -3,12 +3,13 @@
 #include "internal.h"
 #include "limbs.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
-library_state lib{};
+thread_local constinit library_state lib{};
 
 namespace {
 
@@ -69,7 +70,7 @@ void compute_sizes(std::int16_t digits) {
 void reset_settings() {
     lib.size_check = 1;
     lib.text_base = 10;
-    lib.soft_errors = 0;
+    lib.soft_errors = lib.continue_errors;
     lib.err_code = 0;
     lib.show_point = 0;
     lib.prime_rounds = 6;
@@ -78,6 +79,13 @@ void reset_settings() {
     lib.trace_print = 0;
     lib.read_length = 0;
     lib.small_primes = nullptr;
+}
+
+// Every set-up in the process gets a new id, so that a number can be told
+// apart from one made by another instance or by an earlier set-up.
+std::uint64_t next_instance_id() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 }  // namespace
@@ -106,6 +114,7 @@ void fixbase(mpword b) {
 }
 
 void korsys(std::int16_t digits, mpword base) {
+    if (lib.continue_errors) lib.soft_errors = 1;
     lib.trace_depth = 0;
     lib.trace_stack[0] = 0;
     traced routine(TRACE_KORSYS, traced::unconditional{});
@@ -129,6 +138,7 @@ void korsys(std::int16_t digits, mpword base) {
     lib.from_string = 0;
     lib.to_string = 0;
     lib.lib_active = 1;
+    lib.instance_id = next_instance_id();
 
     if constexpr (limbs_available) {
         lib.limb_scratch = static_cast<std::uint64_t*>(
@@ -164,6 +174,7 @@ bignum korvar(std::int16_t initial) {
 
 void kordone() {
     lib.lib_active = 0;
+    lib.instance_id = 0;
     for (const workspace_entry& entry : workspace) {
         bignum& x = lib.*entry.number;
         if (x == nullptr) continue;

@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cstdint>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // Trace numbers: indices into the routine name table.
 enum trace_number : std::int16_t {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 #if defined(__SIZEOF_INT128__)
 using limb = std::uint64_t;

@@ -1,7 +1,7 @@
 // Multiplication and division by one word.
 #include "internal.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void wordmul(bignum x, mpword n, bignum z) {
     if (z != x) numzero(z);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void numcopy(bignum x, bignum y) {
     if (lib.err_code != 0 || x == y) return;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "../core/internal.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // The cofactors of a batch of partial quotients are signed words. A step is
 // taken only while q * |D| stays below cofactor_bound, a quarter of the

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void dconv(double d, bignum p) {
     traced routine(TRACE_DCONV);

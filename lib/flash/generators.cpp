@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

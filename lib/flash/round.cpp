@@ -1,7 +1,7 @@
 // The general flash operation and the rounding of a quotient of integers.
 #include "flash.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // z = (m1*T1 + m2*T2) / (m3*T3 + m4*T4), each T a product of a part of x and a
 // part of y chosen by a 2-bit code in the selector (first term in bits 7-6):

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void fexp(bignum x, bignum y) {
     if (lib.err_code != 0) return;

@@ -2,7 +2,7 @@
 // inverses as logarithms of algebraic expressions.
 #include "workspace.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

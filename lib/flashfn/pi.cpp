@@ -2,7 +2,7 @@
 // and kept in pi_cache.
 #include "workspace.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void fpi(bignum p) {
     traced routine(TRACE_FPI);

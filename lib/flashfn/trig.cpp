@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

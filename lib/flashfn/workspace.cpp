@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 #ifndef NDEBUG
-unsigned workspace_held = 0;
+thread_local unsigned workspace_held = 0;
 #endif
 
 // A float's mantissa: the precision of the starting values.

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // Workspace discipline.
 //
@@ -46,7 +46,7 @@ enum workspace_number : unsigned {
 };
 
 #ifndef NDEBUG
-extern unsigned workspace_held;
+extern thread_local unsigned workspace_held;
 #endif
 
 // Declares the workspace numbers a routine is about to use.

@@ -1,7 +1,7 @@
 // Random big numbers drawn from the library's generator.
 #include "numtheory.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void bigrand(bignum w, bignum x) {
     traced routine(TRACE_BIGRAND);

@@ -1,7 +1,7 @@
 // Bit length, powers of two, shifts by bits and the test of one bit.
 #include "numtheory.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 bool pow2_base() { return lib.word_base == lib.word_pow2; }
 

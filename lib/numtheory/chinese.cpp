@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <bit>
 #include <cstring>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "../core/internal.h"
 #include "../core/limbs.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // True when the internal base is a power of two (the full base included), so
 // that bits can be read straight from the words.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void gprime(std::int16_t maxp) {
     if (lib.err_code != 0) return;

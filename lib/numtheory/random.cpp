@@ -2,7 +2,7 @@
 // block of 37 values at a time.
 #include "../core/internal.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 void rng_seed(std::uint32_t seed) {
     lib.rng_borrow = 0;

@@ -1,7 +1,7 @@
 // Integer n-th roots by Newton's method on growing leading parts of the number.
 #include "numtheory.h"
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 

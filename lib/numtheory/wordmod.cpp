@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-namespace korvex {
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 
