@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     if (decdigits() > 35) {
         std::fputs("o.k. you asked for it - lenstra's method using 8 curves\n", stdout);
-        ecm(2000, 100000, 8);
+        ecm(2000, 100000, 8, 3, 100);
     }
     std::free(p2_flags);
     std::free(p2_values);
@@ -88,7 +88,5 @@ int main(int argc, char** argv) {
         std::fputs("finally - the quadratic sieve\n", stdout);
         qsieve(digits);
     }
-    std::fputs("I give up - composite factor\n", stdout);
-    cotnum(target, stdout);
-    return exit_incomplete;
+    go_further();
 }

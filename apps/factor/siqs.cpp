@@ -1,0 +1,130 @@
+// The self-initialising quadratic sieve as a stage of the program: sieve
+// until the cycles outnumber the factor base, find dependencies, and turn
+// each into a congruence of squares Y^2 = Z^2 (mod N) that may split N.
+#include "siqs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace korvex;
+
+namespace {
+
+constexpr std::uint32_t no_relation = 0xffffffffu;
+// Width of the progress field "%7d of %7d".
+constexpr int field_width = 18;
+
+void show_progress(std::size_t have, std::size_t need) {
+    backspaces(field_width);
+    std::printf("%7zu of %7zu", have, need);
+    std::fflush(stdout);
+}
+
+// out = a * b mod n.
+void mulmod(bignum a, bignum b, bignum n, bignum out) { mad(a, b, a, n, n, out); }
+
+// y and z of the congruence of squares of a dependency: y = the product of
+// the relations' A x + B, z = the square root of the product of their A Q(x).
+void square_sides(const std::vector<std::uint32_t>& dep, bignum y, bignum z) {
+    std::vector<std::uint32_t> count(sq.fb, 0);
+    intset(1, y);
+    intset(1, z);
+    for (std::uint32_t c : dep) {
+        for (std::uint32_t r : sq.cycles[c]) {
+            if (r == no_relation) continue;
+            const siqs_relation& rel = sq.rels[r];
+            mulmod(y, const_cast<mpword*>(rel.y.data()), sq.n, y);
+            for (std::uint32_t f : rel.factors) ++count[f];
+        }
+        // The two partials of a cycle share their large prime: once into z.
+        if (sq.cycles[c][1] != no_relation) {
+            intset(1, sq.t);
+            wordmul(sq.t, sq.rels[sq.cycles[c][0]].lp, sq.t);
+            mulmod(z, sq.t, sq.n, z);
+        }
+    }
+    for (int i = 1; i < sq.fb; ++i) {
+        if (count[i] < 2) continue;
+        intset(1, sq.t);
+        wordmul(sq.t, sq.prime[i], sq.t);
+        power(sq.t, static_cast<std::int16_t>(count[i] / 2), sq.n, sq.w);
+        mulmod(z, sq.w, sq.n, z);
+    }
+}
+
+// The parts the number has been split into so far.
+struct split_parts {
+    std::vector<bignum> parts;
+    bignum g;
+
+    bool all_prime() const {
+        for (bignum p : parts)
+            if (!isprime(p)) return false;
+        return true;
+    }
+
+    // Splits each composite part that d shares a proper factor with.
+    void split_by(bignum d) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (isprime(parts[i])) continue;
+            egcd(d, parts[i], g);
+            if (numwords(g) == 0 || (numwords(g) == 1 && g[1] == 1) || numcmp(g, parts[i]) == 0) continue;
+            bignum other = korvar(0);
+            numcopy(parts[i], other);
+            divide(other, g, other);
+            numcopy(g, parts[i]);
+            parts.push_back(other);
+            --i;  // the part just cut may split further
+        }
+    }
+};
+
+// Tries the dependencies in turn until every part is prime; false when none split.
+bool use_dependencies(const std::vector<std::vector<std::uint32_t>>& deps, split_parts& split) {
+    bool any = false;
+    for (const auto& dep : deps) {
+        square_sides(dep, sq.u, sq.v);
+        subtract(sq.u, sq.v, sq.u);
+        if (numsign(sq.u) < 0) add(sq.u, sq.n, sq.u);
+        const std::size_t before = split.parts.size();
+        split.split_by(sq.u);
+        any = any || split.parts.size() != before;
+        if (any && split.all_prime()) break;
+    }
+    return any;
+}
+
+}  // namespace
+
+void siqs_split() {
+    std::fputs("now trying the self-initialising quadratic sieve\n", stdout);
+    sq.n = korvar(0);
+    numcopy(target, sq.n);
+    siqs_setup();
+    std::printf("using multiplier k= %d and %d primes as factor base\n", sq.k, sq.fb - 1);
+    std::size_t need = static_cast<std::size_t>(sq.fb) + 64;
+    std::printf("sieving... %*s", field_width, "");
+    show_progress(0, need);
+
+    split_parts split{{korvar(0)}, korvar(0)};
+    numcopy(sq.n, split.parts[0]);
+    for (;;) {
+        siqs_new_a();
+        const unsigned polys = 1u << (sq.s - 1);
+        for (unsigned i = 0; i < polys; ++i) {
+            siqs_sieve_polynomial();
+            if (i + 1 < polys) siqs_next_b(i);
+        }
+        show_progress(sq.cycles.size(), need);
+        if (sq.cycles.size() < need) continue;
+        backspaces(field_width + 11);
+        std::printf("linear algebra on %zu relations\n", sq.cycles.size());
+        if (use_dependencies(siqs_dependencies(), split)) break;
+        // Too few dependencies survived, or none split: gather more.
+        need += static_cast<std::size_t>(sq.fb) / 20 + 64;
+        std::printf("sieving... %*s", field_width, "");
+        show_progress(sq.cycles.size(), need);
+    }
+    for (bignum p : split.parts) print_factor(p);
+    finish();
+}

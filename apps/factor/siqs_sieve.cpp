@@ -1,0 +1,132 @@
+// Sieving one polynomial of the self-initialising sieve block by block, and
+// turning the positions that pass the threshold into relations: each is
+// divided over the factor base, and kept when what is left is 1 (a full
+// relation) or a prime below the large-prime bound (a partial one).
+#include "siqs.h"
+
+#include <cstring>
+
+using namespace korvex;
+
+namespace {
+
+constexpr std::uint32_t no_relation = 0xffffffffu;
+
+// Slot of the large prime lp in the hash of first partials.
+std::size_t lp_slot(std::uint32_t lp) {
+    const std::size_t size = sq.lp_first.size();
+    std::size_t h = (std::uint64_t{lp} * 0x9e3779b1u) % size;
+    while (sq.lp_first[h] != 0 && sq.rels[sq.lp_first[h] - 1].lp != lp) h = (h + 1) % size;
+    return h;
+}
+
+// Keeps a relation: a full one is a cycle by itself; a partial one makes a
+// cycle with the first partial of the same large prime, or waits for one.
+void keep_relation(siqs_relation&& rel) {
+    if (sq.rels.size() >= sq.max_relations) return;  // the tables are full: drop it
+    const auto index = static_cast<std::uint32_t>(sq.rels.size());
+    if (rel.lp == 1) {
+        sq.rels.push_back(std::move(rel));
+        sq.cycles.push_back({index, no_relation});
+        return;
+    }
+    const std::size_t slot = lp_slot(rel.lp);
+    if (sq.lp_first[slot] == 0) {
+        if (sq.rels.size() * 2 + 2 > sq.lp_first.size()) return;  // keep the hash at most half full
+        sq.lp_first[slot] = index + 1;
+    } else {
+        sq.cycles.push_back({sq.lp_first[slot] - 1, index});
+    }
+    sq.rels.push_back(std::move(rel));
+}
+
+// Divides v by prime index i as often as it goes, noting each time.
+void divide_out_prime(bignum v, int i, std::vector<std::uint32_t>& factors) {
+    const std::uint32_t p = sq.prime[i];
+    while (siqs_mod(v, p) == 0) {
+        worddiv(v, p, v);
+        factors.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+// Tries the position x: Q(x) = (A x + 2B) x + C over the factor base.
+void try_candidate(std::int32_t x) {
+    longset(x, sq.t);
+    multiply(sq.a, sq.t, sq.u);
+    add(sq.u, sq.b, sq.u);  // A x + B, the relation's y
+    add(sq.u, sq.b, sq.v);
+    multiply(sq.v, sq.t, sq.v);
+    add(sq.v, sq.c, sq.v);
+    if (numwords(sq.v) == 0) return;
+
+    siqs_relation rel;
+    rel.factors.reserve(40);
+    if (numsign(sq.v) < 0) {
+        rel.factors.push_back(0);
+        numabs(sq.v, sq.v);
+    }
+    for (int l = 0; l < sq.s; ++l) rel.factors.push_back(static_cast<std::uint32_t>(sq.a_index[l]));
+    for (int i = 1; i < sq.fb; ++i) {
+        if (i >= sq.sieve_from && !sq.skip[i]) {
+            const std::int64_t p = sq.prime[i];
+            const auto r = static_cast<std::uint32_t>(((x % p) + p) % p);
+            if (r != sq.root1[i] && r != sq.root2[i]) continue;
+        }
+        divide_out_prime(sq.v, i, rel.factors);
+    }
+    if (numwords(sq.v) > 1) return;
+    rel.lp = sq.v[1];
+    if (rel.lp >= sq.lp_bound) return;
+    numabs(sq.u, sq.u);
+    std::memcpy(rel.y.data(), sq.u, sizeof(mpword) * (numwords(sq.u) + 1));
+    keep_relation(std::move(rel));
+}
+
+// Adds the logarithms of the sieved primes into the block; next1 and next2
+// hold each root's first position in it and are left at the next block's.
+void sieve_block() {
+    std::uint8_t* s = sq.sieve.data();
+    for (int i = sq.sieve_from; i < sq.fb; ++i) {
+        if (sq.skip[i]) continue;
+        const std::uint32_t p = sq.prime[i];
+        const std::uint8_t lg = sq.logp[i];
+        std::uint32_t j = sq.next1[i];
+        for (; j < siqs_block; j += p) s[j] += lg;
+        sq.next1[i] = j - siqs_block;
+        j = sq.next2[i];
+        for (; j < siqs_block; j += p) s[j] += lg;
+        sq.next2[i] = j - siqs_block;
+    }
+}
+
+}  // namespace
+
+int siqs_sieve_polynomial() {
+    for (int i = sq.sieve_from; i < sq.fb; ++i) {
+        if (sq.skip[i]) continue;
+        const std::uint32_t p = sq.prime[i];
+        sq.next1[i] = (sq.root1[i] + sq.m_mod[i]) % p;
+        sq.next2[i] = (sq.root2[i] + sq.m_mod[i]) % p;
+        if (sq.next2[i] == sq.next1[i]) sq.next2[i] = 0xffffffffu - siqs_block;  // one root: sieve it once
+    }
+    // Each byte starts so that it reaches 128 exactly when its sum reaches
+    // the threshold: the scan then tests the top bits eight bytes at a time.
+    const std::uint8_t start = static_cast<std::uint8_t>(128 - sq.threshold);
+    int tried = 0;
+    for (int blk = 0; blk < 2 * sq.par.blocks; ++blk) {
+        std::memset(sq.sieve.data(), start, siqs_block);
+        sieve_block();
+        const std::int32_t base = blk * siqs_block - sq.m;
+        for (int j = 0; j < siqs_block; j += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, sq.sieve.data() + j, 8);
+            if ((word & 0x8080808080808080ull) == 0) continue;
+            for (int b = 0; b < 8; ++b) {
+                if (sq.sieve[j + b] < 128) continue;
+                try_candidate(base + j + b);
+                ++tried;
+            }
+        }
+    }
+    return tried;
+}
