@@ -19,6 +19,9 @@ inline constexpr int p2_table_size = 1156;
 extern korvex::bignum* p2_values;
 extern std::int16_t* p2_flags;
 
+// Reads the plain decimal argument into x, up to the numbers' full capacity;
+// text of any other form goes to the library reader and its error report.
+void read_plain_number(korvex::bignum x, const char* text);
 // Number of decimal digits of `target`.
 std::int16_t decdigits();
 // Trial division by the primes below about 15000.

@@ -35,7 +35,7 @@ void refuse_below_two() {
 
 void read_target(int argc, char** argv) {
     if (argc == 2) {
-        cinstr(target, argv[1]);
+        read_plain_number(target, argv[1]);
         return;
     }
     formula_ptr = argv[2];
