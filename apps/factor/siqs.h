@@ -49,6 +49,9 @@ struct siqs_state {
     // rounded log2; ainv[i] = 1/A mod p for the current A.
     std::vector<std::uint32_t> prime, sqrt_kn, ainv;
     std::vector<std::uint8_t> logp;
+    // 1/p mod 2^32 and (2^32 - 1) div p: a word d is a multiple of odd p
+    // exactly when d * pinv mod 2^32 <= plimit.
+    std::vector<std::uint32_t> pinv, plimit;
     int fb;            // number of entries (column count with the sign)
     int sieve_from;    // first index sieved: the smaller primes are only tried
     std::uint32_t lp_bound;
@@ -68,6 +71,8 @@ struct siqs_state {
 
     // Positions of the next hit of each root in the coming block.
     std::vector<std::uint32_t> next1, next2;
+    // The first of them in the interval, positions counted from x = -M.
+    std::vector<std::uint32_t> start1, start2;
     std::vector<std::uint8_t> sieve;
 
     // Relations: fulls and partials; cycles are fulls and pairs of partials
@@ -88,9 +93,8 @@ void siqs_setup();
 void siqs_new_a();
 // Moves from B number i to number i + 1 (Gray code) and updates the roots.
 void siqs_next_b(unsigned i);
-// Sieves the interval for the current polynomial and keeps the relations it
-// finds; returns how many candidates it tried.
-int siqs_sieve_polynomial();
+// Sieves the interval for the current polynomial and keeps the relations it finds.
+void siqs_sieve_polynomial();
 // Null-space vectors of the cycles' parity matrix: each a set of cycle indices.
 std::vector<std::vector<std::uint32_t>> siqs_dependencies();
 // Exact modular x mod p of a non-negative number.

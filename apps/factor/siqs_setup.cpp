@@ -20,10 +20,10 @@ struct params_row {
     siqs_params par;
 };
 constexpr params_row params_table[] = {
-    {60, {100, 1, 30, 2}},      {100, {200, 1, 30, 2}},      {130, {500, 1, 40, 3}},
-    {150, {900, 1, 50, 3}},     {166, {1300, 1, 60, 3}},     {183, {2000, 2, 70, 4}},
-    {200, {3000, 2, 80, 4}},    {216, {4500, 3, 90, 4}},     {233, {6500, 3, 100, 5}},
-    {249, {9500, 4, 110, 5}},   {260, {12000, 5, 120, 5}},
+    {60, {100, 1, 30, 4}},      {100, {200, 1, 30, 8}},      {130, {500, 1, 40, 12}},
+    {150, {900, 1, 50, 16}},    {166, {1200, 1, 60, 18}},    {183, {2000, 1, 70, 20}},
+    {200, {2800, 1, 80, 20}},   {216, {4500, 2, 90, 20}},    {233, {6500, 3, 100, 22}},
+    {249, {9500, 4, 110, 22}},  {260, {12000, 5, 120, 22}},
 };
 
 // The multipliers tried: the squarefree numbers below 75.
@@ -95,6 +95,15 @@ void fill_factor_base(const std::vector<std::uint32_t>& primes) {
     }
     sq.fb = static_cast<int>(sq.prime.size());
     sq.logp.resize(sq.fb);
+    sq.pinv.assign(sq.fb, 0);
+    sq.plimit.assign(sq.fb, 0);
+    for (int i = 2; i < sq.fb; ++i) {
+        const std::uint32_t p = sq.prime[i];
+        std::uint32_t inv = p;  // Newton's iteration doubles the correct low bits
+        for (int round = 0; round < 4; ++round) inv *= 2 - p * inv;
+        sq.pinv[i] = inv;
+        sq.plimit[i] = 0xffffffffu / p;
+    }
     sq.sieve_from = sq.fb;
     for (int i = 0; i < sq.fb; ++i) {
         sq.logp[i] = static_cast<std::uint8_t>(std::lround(std::log2(static_cast<double>(sq.prime[i]))));
@@ -141,6 +150,8 @@ void siqs_setup() {
     sq.root2.assign(sq.fb, 0);
     sq.next1.assign(sq.fb, 0);
     sq.next2.assign(sq.fb, 0);
+    sq.start1.assign(sq.fb, 0);
+    sq.start2.assign(sq.fb, 0);
     sq.skip.assign(sq.fb, 0);
     sq.bainv.assign(static_cast<std::size_t>(siqs_max_a_primes) * sq.fb, 0);
     sq.m = sq.par.blocks * siqs_block;

@@ -5,6 +5,7 @@
 #include "siqs.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace korvex;
 
@@ -49,8 +50,9 @@ void divide_out_prime(bignum v, int i, std::vector<std::uint32_t>& factors) {
     }
 }
 
-// Tries the position x: Q(x) = (A x + 2B) x + C over the factor base.
-void try_candidate(std::int32_t x) {
+// Tries the position x = pos - M: Q(x) = (A x + 2B) x + C over the factor base.
+void try_candidate(std::uint32_t pos) {
+    const std::int32_t x = static_cast<std::int32_t>(pos) - sq.m;
     longset(x, sq.t);
     multiply(sq.a, sq.t, sq.u);
     add(sq.u, sq.b, sq.u);  // A x + B, the relation's y
@@ -68,9 +70,10 @@ void try_candidate(std::int32_t x) {
     for (int l = 0; l < sq.s; ++l) rel.factors.push_back(static_cast<std::uint32_t>(sq.a_index[l]));
     for (int i = 1; i < sq.fb; ++i) {
         if (i >= sq.sieve_from && !sq.skip[i]) {
-            const std::int64_t p = sq.prime[i];
-            const auto r = static_cast<std::uint32_t>(((x % p) + p) % p);
-            if (r != sq.root1[i] && r != sq.root2[i]) continue;
+            // p divides pos - start exactly when the product by 1/p mod 2^32
+            // stays below 2^32 / p.
+            const std::uint32_t p = sq.prime[i], inv = sq.pinv[i], lim = sq.plimit[i];
+            if ((pos + p - sq.start1[i]) * inv > lim && (pos + p - sq.start2[i]) * inv > lim) continue;
         }
         divide_out_prime(sq.v, i, rel.factors);
     }
@@ -84,39 +87,48 @@ void try_candidate(std::int32_t x) {
 
 // Adds the logarithms of the sieved primes into the block; next1 and next2
 // hold each root's first position in it and are left at the next block's.
+// While both roots still fall in the block they are stepped together, which
+// halves the loop tests of the many small primes.
 void sieve_block() {
     std::uint8_t* s = sq.sieve.data();
     for (int i = sq.sieve_from; i < sq.fb; ++i) {
         if (sq.skip[i]) continue;
         const std::uint32_t p = sq.prime[i];
         const std::uint8_t lg = sq.logp[i];
-        std::uint32_t j = sq.next1[i];
-        for (; j < siqs_block; j += p) s[j] += lg;
-        sq.next1[i] = j - siqs_block;
-        j = sq.next2[i];
-        for (; j < siqs_block; j += p) s[j] += lg;
-        sq.next2[i] = j - siqs_block;
+        std::uint32_t lo = sq.next1[i], hi = sq.next2[i];
+        if (lo > hi) std::swap(lo, hi);
+        for (; hi < siqs_block; lo += p, hi += p) {
+            s[lo] += lg;
+            s[hi] += lg;
+        }
+        if (lo < siqs_block) {
+            s[lo] += lg;
+            lo += p;
+        }
+        sq.next1[i] = lo - siqs_block;
+        sq.next2[i] = hi - siqs_block;
     }
 }
 
 }  // namespace
 
-int siqs_sieve_polynomial() {
+void siqs_sieve_polynomial() {
     for (int i = sq.sieve_from; i < sq.fb; ++i) {
         if (sq.skip[i]) continue;
         const std::uint32_t p = sq.prime[i];
-        sq.next1[i] = (sq.root1[i] + sq.m_mod[i]) % p;
-        sq.next2[i] = (sq.root2[i] + sq.m_mod[i]) % p;
-        if (sq.next2[i] == sq.next1[i]) sq.next2[i] = 0xffffffffu - siqs_block;  // one root: sieve it once
+        std::uint32_t s1 = sq.root1[i] + sq.m_mod[i], s2 = sq.root2[i] + sq.m_mod[i];
+        if (s1 >= p) s1 -= p;
+        if (s2 >= p) s2 -= p;
+        sq.start1[i] = sq.next1[i] = s1;
+        sq.start2[i] = sq.next2[i] = s2;
     }
     // Each byte starts so that it reaches 128 exactly when its sum reaches
     // the threshold: the scan then tests the top bits eight bytes at a time.
     const std::uint8_t start = static_cast<std::uint8_t>(128 - sq.threshold);
-    int tried = 0;
     for (int blk = 0; blk < 2 * sq.par.blocks; ++blk) {
         std::memset(sq.sieve.data(), start, siqs_block);
         sieve_block();
-        const std::int32_t base = blk * siqs_block - sq.m;
+        const std::uint32_t base = static_cast<std::uint32_t>(blk) * siqs_block;
         for (int j = 0; j < siqs_block; j += 8) {
             std::uint64_t word;
             std::memcpy(&word, sq.sieve.data() + j, 8);
@@ -124,9 +136,7 @@ int siqs_sieve_polynomial() {
             for (int b = 0; b < 8; ++b) {
                 if (sq.sieve[j + b] < 128) continue;
                 try_candidate(base + j + b);
-                ++tried;
             }
         }
     }
-    return tried;
 }
