@@ -101,7 +101,8 @@ void siqs_split() {
     sq.n = korvar(0);
     numcopy(target, sq.n);
     siqs_setup();
-    std::printf("using multiplier k= %d and %d primes as factor base\n", sq.k, sq.fb - 1);
+    std::printf("using multiplier k= %d and %d primes as factor base, interval 2 x %ld, large primes below %lu\n",
+                sq.k, sq.fb - 1, static_cast<long>(sq.m), static_cast<unsigned long>(sq.lp_bound));
     std::size_t need = static_cast<std::size_t>(sq.fb) + 64;
     std::printf("sieving... %*s", field_width, "");
     show_progress(0, need);
