@@ -5,12 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 using namespace korvex;
 
 namespace {
 
-constexpr std::uint32_t no_relation = 0xffffffffu;
 // Width of the progress field "%7d of %7d".
 constexpr int field_width = 18;
 
@@ -27,29 +27,27 @@ void mulmod(bignum a, bignum b, bignum n, bignum out) { mad(a, b, a, n, n, out);
 // the relations' A x + B, z = the square root of the product of their A Q(x).
 void square_sides(const std::vector<std::uint32_t>& dep, bignum y, bignum z) {
     std::vector<std::uint32_t> count(sq.fb, 0);
+    std::unordered_map<std::uint32_t, std::uint32_t> large;
     intset(1, y);
     intset(1, z);
     for (std::uint32_t c : dep) {
         for (std::uint32_t r : sq.cycles[c]) {
-            if (r == no_relation) continue;
             const siqs_relation& rel = sq.rels[r];
             mulmod(y, const_cast<mpword*>(rel.y.data()), sq.n, y);
             for (std::uint32_t f : rel.factors) ++count[f];
-        }
-        // The two partials of a cycle share their large prime: once into z.
-        if (sq.cycles[c][1] != no_relation) {
-            intset(1, sq.t);
-            wordmul(sq.t, sq.rels[sq.cycles[c][0]].lp, sq.t);
-            mulmod(z, sq.t, sq.n, z);
+            for (std::uint32_t lp : rel.lp)
+                if (lp != 1) ++large[lp];
         }
     }
-    for (int i = 1; i < sq.fb; ++i) {
-        if (count[i] < 2) continue;
+    const auto times_power = [z](std::uint32_t p, std::uint32_t e) {
         intset(1, sq.t);
-        wordmul(sq.t, sq.prime[i], sq.t);
-        power(sq.t, static_cast<std::int16_t>(count[i] / 2), sq.n, sq.w);
+        wordmul(sq.t, p, sq.t);
+        power(sq.t, static_cast<std::int16_t>(e), sq.n, sq.w);
         mulmod(z, sq.w, sq.n, z);
-    }
+    };
+    for (int i = 1; i < sq.fb; ++i)
+        if (count[i] >= 2) times_power(sq.prime[i], count[i] / 2);
+    for (const auto& [lp, e] : large) times_power(lp, e / 2);
 }
 
 // The parts the number has been split into so far.
@@ -100,7 +98,7 @@ void siqs_split() {
     std::fputs("now trying the self-initialising quadratic sieve\n", stdout);
     sq.n = korvar(0);
     numcopy(target, sq.n);
-    siqs_setup();
+    siqs_setup(siqs_params_for(log2(sq.n)));
     std::printf("using multiplier k= %d and %d primes as factor base, interval 2 x %ld, large primes below %lu\n",
                 sq.k, sq.fb - 1, static_cast<long>(sq.m), static_cast<unsigned long>(sq.lp_bound));
     std::size_t need = static_cast<std::size_t>(sq.fb) + 64;

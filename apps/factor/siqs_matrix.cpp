@@ -9,18 +9,14 @@
 
 namespace {
 
-constexpr std::uint32_t no_relation = 0xffffffffu;
 constexpr int wanted_dependencies = 64;
 
 // The primes of odd exponent in a cycle (sorted).
-std::vector<std::uint32_t> odd_primes(const std::array<std::uint32_t, 2>& cycle, std::vector<std::uint8_t>& parity) {
+std::vector<std::uint32_t> odd_primes(const std::vector<std::uint32_t>& cycle, std::vector<std::uint8_t>& parity) {
     std::vector<std::uint32_t> odd;
-    for (std::uint32_t r : cycle) {
-        if (r == no_relation) continue;
+    for (std::uint32_t r : cycle)
         for (std::uint32_t f : sq.rels[r].factors) parity[f] ^= 1;
-    }
     for (std::uint32_t r : cycle) {
-        if (r == no_relation) continue;
         for (std::uint32_t f : sq.rels[r].factors) {
             if (parity[f]) odd.push_back(f);
             parity[f] = 0;

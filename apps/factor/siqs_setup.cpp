@@ -20,10 +20,10 @@ struct params_row {
     siqs_params par;
 };
 constexpr params_row params_table[] = {
-    {60, {100, 1, 30, 4}},      {100, {200, 1, 30, 8}},      {130, {500, 1, 40, 12}},
-    {150, {900, 1, 50, 16}},    {166, {1200, 1, 60, 18}},    {183, {2000, 1, 70, 20}},
-    {200, {2800, 1, 80, 20}},   {216, {4500, 2, 90, 20}},    {233, {6500, 3, 100, 22}},
-    {249, {9500, 4, 110, 22}},  {260, {12000, 5, 120, 22}},
+    {60, {100, 1, 30, 4, false}},     {100, {200, 1, 30, 8, false}},    {130, {500, 1, 40, 12, false}},
+    {150, {900, 1, 50, 16, false}},   {166, {1200, 1, 60, 18, false}},  {183, {2000, 1, 70, 20, false}},
+    {200, {2800, 1, 80, 20, false}},  {216, {4500, 1, 90, 6, true}},    {233, {6500, 2, 100, 6, true}},
+    {249, {9500, 2, 110, 6, true}},   {260, {12000, 3, 120, 6, true}},
 };
 
 // The multipliers tried: the squarefree numbers below 75.
@@ -122,8 +122,9 @@ siqs_params siqs_params_for(int bits) {
         const params_row& lo = params_table[i - 1];
         const double f = std::min(1.0, static_cast<double>(bits - lo.bits) / (hi.bits - lo.bits));
         const auto mix = [f](int a, int b) { return static_cast<int>(std::lround(a + f * (b - a))); };
-        return {mix(lo.par.fb_size, hi.par.fb_size), f < 0.5 ? lo.par.blocks : hi.par.blocks,
-                mix(lo.par.lp_mult, hi.par.lp_mult), mix(lo.par.slack_bits, hi.par.slack_bits)};
+        const siqs_params& near = f < 0.5 ? lo.par : hi.par;
+        return {mix(lo.par.fb_size, hi.par.fb_size), near.blocks, mix(lo.par.lp_mult, hi.par.lp_mult),
+                mix(lo.par.slack_bits, hi.par.slack_bits), near.two_large};
     }
     return params_table[rows - 1].par;
 }
@@ -134,8 +135,8 @@ std::uint32_t siqs_mod(bignum x, std::uint32_t p) {
     return static_cast<std::uint32_t>(r);
 }
 
-void siqs_setup() {
-    sq.par = siqs_params_for(log2(sq.n));
+void siqs_setup(const siqs_params& par) {
+    sq.par = par;
     // About twice as many primes as wanted: half of them have kN a square.
     const double want = 2.2 * sq.par.fb_size + 100;
     const std::vector<std::uint32_t> primes =
@@ -162,14 +163,18 @@ void siqs_setup() {
     const std::uint64_t pmax = sq.prime[sq.fb - 1];
     const std::uint64_t lp = pmax * static_cast<std::uint64_t>(sq.par.lp_mult);
     sq.lp_bound = static_cast<std::uint32_t>(std::min<std::uint64_t>(lp, 0xffffffffu));
-    // The log of the largest |Q(x)|, about M sqrt(kN / 2), less what a large
-    // prime and the unsieved small primes leave to the trial division.
+    // Two large primes: cofactors up to the bound to the power 1.8.
+    sq.dlp_bound = static_cast<std::uint64_t>(std::pow(static_cast<double>(sq.lp_bound), 1.8));
+    // The log of the largest |Q(x)|, about M sqrt(kN / 2), less what the large
+    // primes and the unsieved small primes leave to the trial division.
     const double qmax = std::log2(static_cast<double>(sq.m)) + 0.5 * (log2(sq.n) + std::log2(sq.k) - 1.0);
-    sq.threshold = static_cast<int>(qmax - std::log2(static_cast<double>(sq.lp_bound))) - sq.par.slack_bits;
+    const double cofactor = static_cast<double>(sq.par.two_large ? sq.dlp_bound : sq.lp_bound);
+    sq.threshold = static_cast<int>(qmax - std::log2(cofactor)) - sq.par.slack_bits;
     sq.threshold = std::clamp(sq.threshold, 10, 120);  // the sieve bytes start at 128 - threshold
 
-    sq.max_relations = static_cast<std::uint32_t>(sq.fb) * 12 + 1000;
+    sq.max_relations = static_cast<std::uint32_t>(sq.fb) * (sq.par.two_large ? 25 : 12) + 1000;
     sq.rels.reserve(sq.max_relations);
     sq.cycles.reserve(sq.fb + 200);
-    sq.lp_first.assign(static_cast<std::size_t>(sq.max_relations) * 2, 0);
+    sq.vertex.reserve(sq.max_relations + 1);
+    for (auto* v : {&sq.parent, &sq.parent_rel, &sq.component, &sq.mark}) v->reserve(sq.max_relations + 1);
 }

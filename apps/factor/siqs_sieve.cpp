@@ -4,6 +4,7 @@
 // relation) or a prime below the large-prime bound (a partial one).
 #include "siqs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -11,34 +12,25 @@ using namespace korvex;
 
 namespace {
 
-constexpr std::uint32_t no_relation = 0xffffffffu;
-
-// Slot of the large prime lp in the hash of first partials.
-std::size_t lp_slot(std::uint32_t lp) {
-    const std::size_t size = sq.lp_first.size();
-    std::size_t h = (std::uint64_t{lp} * 0x9e3779b1u) % size;
-    while (sq.lp_first[h] != 0 && sq.rels[sq.lp_first[h] - 1].lp != lp) h = (h + 1) % size;
-    return h;
-}
-
-// Keeps a relation: a full one is a cycle by itself; a partial one makes a
-// cycle with the first partial of the same large prime, or waits for one.
-void keep_relation(siqs_relation&& rel) {
-    if (sq.rels.size() >= sq.max_relations) return;  // the tables are full: drop it
-    const auto index = static_cast<std::uint32_t>(sq.rels.size());
-    if (rel.lp == 1) {
-        sq.rels.push_back(std::move(rel));
-        sq.cycles.push_back({index, no_relation});
-        return;
+// The large primes of the cofactor v (at most two words) left by the factor
+// base: none for 1, one below the large-prime bound, or two such whose
+// product is below the double bound. False when the cofactor does not fit.
+bool large_primes(bignum v, std::array<std::uint32_t, 2>& lp) {
+    const std::uint64_t r = numwords(v) == 2 ? (std::uint64_t{v[2]} << 32 | v[1]) : v[1];
+    lp = {1, 1};
+    if (r < sq.lp_bound) {
+        lp[1] = static_cast<std::uint32_t>(r);
+        return true;
     }
-    const std::size_t slot = lp_slot(rel.lp);
-    if (sq.lp_first[slot] == 0) {
-        if (sq.rels.size() * 2 + 2 > sq.lp_first.size()) return;  // keep the hash at most half full
-        sq.lp_first[slot] = index + 1;
-    } else {
-        sq.cycles.push_back({sq.lp_first[slot] - 1, index});
-    }
-    sq.rels.push_back(std::move(rel));
+    // Below the square of the largest factor-base prime a cofactor is prime.
+    const std::uint64_t pmax = sq.prime[sq.fb - 1];
+    if (!sq.par.two_large || r >= sq.dlp_bound || r < pmax * pmax || is_prime64(r)) return false;
+    const std::uint64_t f = rho64(r);
+    if (f == 0) return false;
+    const std::uint64_t g = r / f;
+    if (f >= sq.lp_bound || g >= sq.lp_bound) return false;
+    lp = {static_cast<std::uint32_t>(std::min(f, g)), static_cast<std::uint32_t>(std::max(f, g))};
+    return true;
 }
 
 // Divides v by prime index i as often as it goes, noting each time.
@@ -77,12 +69,10 @@ void try_candidate(std::uint32_t pos) {
         }
         divide_out_prime(sq.v, i, rel.factors);
     }
-    if (numwords(sq.v) > 1) return;
-    rel.lp = sq.v[1];
-    if (rel.lp >= sq.lp_bound) return;
+    if (numwords(sq.v) > 2 || !large_primes(sq.v, rel.lp)) return;
     numabs(sq.u, sq.u);
     std::memcpy(rel.y.data(), sq.u, sizeof(mpword) * (numwords(sq.u) + 1));
-    keep_relation(std::move(rel));
+    siqs_keep_relation(std::move(rel));
 }
 
 // Adds the logarithms of the sieved primes into the block; next1 and next2

@@ -5,6 +5,7 @@
 
 #include <gmpxx.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,15 @@ bignum number_from(const mpz_class& v) {
 
 TEST(SelfInitialisingSieve, RelationsHoldAndDependenciesAreEven) {
     start_library({-32, 0, "factor"});
-    // A 50-digit semiprime: several A values and every Gray-code step of each.
+    // A 50-digit semiprime: several A values and every Gray-code step of
+    // each, with cofactors of two large primes allowed.
     const mpz_class n("75315989032829710721581612208289142623722500718719");
     sq = siqs_state{};
     sq.n = number_from(n);
-    siqs_setup();
+    siqs_params par = siqs_params_for(166);
+    par.two_large = true;
+    par.slack_bits = 6;
+    siqs_setup(par);
     while (sq.cycles.size() < static_cast<std::size_t>(sq.fb) + 64) {
         siqs_new_a();
         const unsigned polys = 1u << (sq.s - 1);
@@ -79,28 +84,48 @@ TEST(SelfInitialisingSieve, RelationsHoldAndDependenciesAreEven) {
     // factor-base primes (index 0 standing for -1) and its large prime.
     for (const siqs_relation& rel : sq.rels) {
         const mpz_class y = to_mpz(const_cast<mpword*>(rel.y.data()));
-        mpz_class rhs = rel.lp;
+        mpz_class rhs = mpz_class(rel.lp[0]) * rel.lp[1];
         for (std::uint32_t f : rel.factors) rhs *= f == 0 ? mpz_class(-1) : mpz_class(sq.prime[f]);
-        EXPECT_EQ(mpz_class((y * y - rhs) % n), 0) << "relation with large prime " << rel.lp;
-        EXPECT_LT(rel.lp, sq.lp_bound);
+        EXPECT_EQ(mpz_class((y * y - rhs) % n), 0) << "relation with large primes " << rel.lp[0] << " " << rel.lp[1];
+        for (std::uint32_t lp : rel.lp) {
+            EXPECT_LT(lp, sq.lp_bound);
+            EXPECT_TRUE(lp == 1 || mpz_probab_prime_p(mpz_class(lp).get_mpz_t(), 30)) << lp;
+        }
     }
 
-    // Every dependency gives each prime an even exponent, the large primes
-    // of its pairs included.
+    // Every cycle has each large prime an even number of times, and every
+    // dependency gives each factor-base prime an even exponent.
+    for (const auto& cycle : sq.cycles) {
+        std::map<std::uint32_t, int> large;
+        for (std::uint32_t r : cycle)
+            for (std::uint32_t lp : sq.rels[r].lp) large[lp] += lp != 1;
+        for (const auto& [lp, times] : large) EXPECT_EQ(times % 2, 0) << lp;
+    }
     const auto deps = siqs_dependencies();
     ASSERT_FALSE(deps.empty());
     for (const auto& dep : deps) {
         std::vector<int> count(sq.fb, 0);
-        for (std::uint32_t c : dep) {
-            for (std::uint32_t r : sq.cycles[c]) {
-                if (r == 0xffffffffu) continue;
+        for (std::uint32_t c : dep)
+            for (std::uint32_t r : sq.cycles[c])
                 for (std::uint32_t f : sq.rels[r].factors) ++count[f];
-            }
-            if (sq.cycles[c][1] != 0xffffffffu) {
-                EXPECT_EQ(sq.rels[sq.cycles[c][0]].lp, sq.rels[sq.cycles[c][1]].lp);
-            }
-        }
         for (int i = 0; i < sq.fb; ++i) EXPECT_EQ(count[i] % 2, 0) << "prime index " << i;
+    }
+}
+
+TEST(SelfInitialisingSieve, WordPrimesAndSplits) {
+    // Carmichael numbers, strong pseudoprimes to small bases, primes near
+    // 2^32 and 2^64, squares and products of two primes of 20 to 31 bits.
+    const std::uint64_t cases[] = {1,          2,          4,          561,        1105,       2047,
+                                   3215031751, 4294967291, 4294967297, 1000003ull * 1000033,
+                                   2147483647ull * 2147483629, 3825123056546413051ull, 18446744073709551557ull,
+                                   18446744073709551615ull, 999999937ull * 999999937, 1099511627791ull};
+    for (std::uint64_t n : cases) {
+        const mpz_class big(std::to_string(n));
+        const bool prime = mpz_probab_prime_p(big.get_mpz_t(), 40) != 0;
+        EXPECT_EQ(is_prime64(n), prime) << n;
+        if (prime || n < 4 || n % 2 == 0) continue;
+        const std::uint64_t f = rho64(n);
+        EXPECT_TRUE(f > 1 && f < n && n % f == 0) << n << " gave " << f;
     }
 }
 
