@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,7 @@ struct siqs_state {
     // Current A: its primes (factor-base indices) and B_l, and the running B.
     int s;
     std::array<int, siqs_max_a_primes> a_index;
+    std::set<std::vector<int>> used_a;  // the prime sets of the A values so far
     korvex::bignum a, b, c, kq;  // kq = floor(kN / A), for C = (B^2 - kN) / A
     std::array<korvex::bignum, siqs_max_a_primes> bl;
     // 2 B_l / A mod p for each l and prime, row l at bainv[l * fb].

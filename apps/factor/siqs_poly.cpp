@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <set>
 
 using namespace korvex;
 
 namespace {
 
 std::mt19937 rng(12345);  // fixed seed: every run prints the same lines
-std::set<std::vector<int>> used_a;
 
 std::uint32_t mulmod32(std::uint32_t a, std::uint32_t b, std::uint32_t p) {
     return static_cast<std::uint32_t>(std::uint64_t{a} * b % p);
@@ -40,22 +38,11 @@ int nearest_prime_index(double bits, const std::vector<int>& taken) {
     return best;
 }
 
-// Chooses the factor-base indices of the primes of A: s - 1 at random from a
-// band around the typical size, the last one to bring A near its target.
-std::vector<int> choose_a_primes() {
-    const double log_a = 0.5 * (log2(sq.n) + std::log2(sq.k) + 1.0) - std::log2(static_cast<double>(sq.m));
-    const double top = std::log2(static_cast<double>(sq.prime[sq.fb - 1]));
-    const double low = std::log2(static_cast<double>(sq.prime[sq.sieve_from]));
-    // Primes of about 11 bits give many polynomials an A, within the factor base.
-    const double q_bits = std::clamp(11.0, low + 1.0, std::max(low + 1.0, top - 1.0));
-    const int s = std::clamp(static_cast<int>(std::lround(log_a / q_bits)), 2, siqs_max_a_primes);
-    const double each = log_a / s;
-    const auto lo = std::lower_bound(sq.prime.begin() + sq.sieve_from, sq.prime.end(),
-                                     static_cast<std::uint32_t>(std::exp2(each - 0.7)));
-    const auto hi = std::upper_bound(lo, sq.prime.end(), static_cast<std::uint32_t>(std::exp2(each + 0.7)));
-    const int from = static_cast<int>(lo - sq.prime.begin());
-    const int span = std::max(1, static_cast<int>(hi - lo));
-    for (;;) {
+// Up to 100 tries at a new set of s primes for A: s - 1 from the band of
+// `span` factor-base indices at `from`, the last to bring log2 A near log_a.
+// Empty when every try failed or gave an A already used.
+std::vector<int> choose_in_band(int from, int span, int s, double log_a) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         std::vector<int> taken;
         double bits = 0;
         for (int tries = 0; static_cast<int>(taken.size()) < s - 1 && tries < 1000; ++tries) {
@@ -68,7 +55,30 @@ std::vector<int> choose_a_primes() {
         if (last < 0) continue;
         taken.push_back(last);
         std::sort(taken.begin(), taken.end());
-        if (used_a.insert(taken).second) return taken;
+        if (sq.used_a.insert(taken).second) return taken;
+    }
+    return {};
+}
+
+// Chooses the factor-base indices of the primes of A: s - 1 at random from a
+// band around the typical size, the last one to bring A near its target.
+std::vector<int> choose_a_primes() {
+    const double log_a = 0.5 * (log2(sq.n) + std::log2(sq.k) + 1.0) - std::log2(static_cast<double>(sq.m));
+    const double top = std::log2(static_cast<double>(sq.prime[sq.fb - 1]));
+    const double low = std::log2(static_cast<double>(sq.prime[sq.sieve_from]));
+    // Primes of about 11 bits give many polynomials an A, within the factor base.
+    const double q_bits = std::clamp(11.0, low + 1.0, std::max(low + 1.0, top - 1.0));
+    const int s = std::clamp(static_cast<int>(std::lround(log_a / q_bits)), 2, siqs_max_a_primes);
+    const double each = log_a / s;
+    // The band widens whenever its choices run out.
+    for (double width = 0.7;; width += 0.3) {
+        const auto lo = std::lower_bound(sq.prime.begin() + sq.sieve_from, sq.prime.end(),
+                                         static_cast<std::uint32_t>(std::exp2(each - width)));
+        const auto hi = std::upper_bound(lo, sq.prime.end(), static_cast<std::uint32_t>(std::exp2(each + width)));
+        if (const std::vector<int> a = choose_in_band(static_cast<int>(lo - sq.prime.begin()),
+                                                      std::max(1, static_cast<int>(hi - lo)), s, log_a);
+            !a.empty())
+            return a;
     }
 }
 

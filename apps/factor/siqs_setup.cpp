@@ -137,6 +137,13 @@ std::uint32_t siqs_mod(bignum x, std::uint32_t p) {
 
 void siqs_setup(const siqs_params& par) {
     sq.par = par;
+    // A number split earlier in the run leaves nothing behind.
+    sq.used_a.clear();
+    sq.rels.clear();
+    sq.cycles.clear();
+    sq.vertex.clear();
+    for (auto* v : {&sq.parent, &sq.parent_rel, &sq.component, &sq.mark}) v->clear();
+    sq.mark_stamp = 0;
     // About twice as many primes as wanted: half of them have kN a square.
     const double want = 2.2 * sq.par.fb_size + 100;
     const std::vector<std::uint32_t> primes =
