@@ -3,6 +3,7 @@
 // each into a congruence of squares Y^2 = Z^2 (mod N) that may split N.
 #include "siqs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -39,11 +40,15 @@ void square_sides(const std::vector<std::uint32_t>& dep, bignum y, bignum z) {
                 if (lp != 1) ++large[lp];
         }
     }
+    // z = z p^e, the exponent taken in pieces that fit power's 16-bit count.
     const auto times_power = [z](std::uint32_t p, std::uint32_t e) {
         intset(1, sq.t);
         wordmul(sq.t, p, sq.t);
-        power(sq.t, static_cast<std::int16_t>(e), sq.n, sq.w);
-        mulmod(z, sq.w, sq.n, z);
+        for (std::uint32_t piece; e > 0; e -= piece) {
+            piece = std::min<std::uint32_t>(e, 16384);
+            power(sq.t, static_cast<std::int16_t>(piece), sq.n, sq.w);
+            mulmod(z, sq.w, sq.n, z);
+        }
     };
     for (int i = 1; i < sq.fb; ++i)
         if (count[i] >= 2) times_power(sq.prime[i], count[i] / 2);

@@ -1,7 +1,8 @@
 // Sieving one polynomial of the self-initialising sieve block by block, and
 // turning the positions that pass the threshold into relations: each is
-// divided over the factor base, and kept when what is left is 1 (a full
-// relation) or a prime below the large-prime bound (a partial one).
+// divided over the factor base, and kept when what is left is 1, a prime
+// below the large-prime bound, or (for the larger numbers) a product of two
+// such primes.
 #include "siqs.h"
 
 #include <algorithm>
