@@ -65,8 +65,10 @@ bool suitable_primes(korvex::bignum p, korvex::bignum q);
 
 // --- Console ----------------------------------------------------------------
 
-// Reads one line of standard input without its line end; false at the end of
-// the input when nothing more was read.
+// Reads one line of the stream without its line end (LF or CR LF); false at
+// the end of the stream when nothing more was read.
+bool read_line(std::FILE* stream, std::string& line);
+// The same for standard input, after showing whatever prompt is pending.
 bool read_line(std::string& line);
 
 // Tells the user that the input ended and what that leaves undone.

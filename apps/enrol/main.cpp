@@ -1,13 +1,18 @@
 // enrol <name>: creates the network <name> (or adds to it) and writes a key
 // file for each new member.
 #include "enrol.h"
+#include "standard_options.h"
 
 namespace {
 
-void print_usage() {
-    std::printf("Incorrect Usage\n");
+void print_form() {
     std::printf("enrol <name>\n");
     std::printf("where <name> is the name of the Network which is to be created or added to.\n");
+}
+
+void print_usage() {
+    std::printf("Incorrect Usage\n");
+    print_form();
 }
 
 void print_closing_note() {
@@ -33,6 +38,7 @@ int main(int argc, char* argv[]) {
     // Before any file is opened: a closed console descriptor would otherwise
     // be reused for a file, and the prompts would be written into it.
     if (!enrol::open_standard_descriptors()) return 1;
+    if (korvex_apps::answered_standard_option(argc, argv, "enrol", print_form)) return 0;
     if (argc != 2) {
         print_usage();
         return 1;

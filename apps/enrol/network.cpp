@@ -118,9 +118,17 @@ bool create_network(const std::string& name, key_numbers& k) {
     return true;
 }
 
+// Each prime is one line of the file; a missing line reads as 0, which no
+// network has.
+void read_prime(std::FILE* file, bignum prime) {
+    std::string line;
+    if (!read_line(file, line)) line.clear();
+    cinstr(prime, line.c_str());
+}
+
 bool load_network(std::FILE* file, const std::string& path, bignum* primes) {
-    cinnum(primes[0], file);
-    cinnum(primes[1], file);
+    read_prime(file, primes[0]);
+    read_prime(file, primes[1]);
     const bool read_fault = std::ferror(file) != 0;
     std::fclose(file);
     if (!read_fault && suitable_primes(primes[0], primes[1])) return true;

@@ -2,6 +2,7 @@
 // decimal digits or as a formula, trying ever stronger methods in turn.
 #include "factor.h"
 #include "formula.h"
+#include "standard_options.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,13 +12,17 @@ using namespace korvex;
 
 namespace {
 
-[[noreturn]] void usage() {
-    std::printf("Incorrect Usage\n");
+void print_forms() {
     std::printf("factor <number>\n");
     std::printf("OR\n");
     std::printf("factor -f <formula>\n");
     std::printf("e.g. factor 10000000000000000000000000000000009\n");
     std::printf("or   factor -f 10#34+9\n");
+}
+
+[[noreturn]] void usage() {
+    std::printf("Incorrect Usage\n");
+    print_forms();
     std::exit(1);
 }
 
@@ -51,6 +56,7 @@ void read_target(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (korvex_apps::answered_standard_option(argc, argv, "factor", print_forms)) return 0;
     const bool number_form = argc == 2;
     const bool formula_form = argc == 3 && std::strcmp(argv[1], "-f") == 0;
     if (!number_form && !formula_form) usage();

@@ -150,6 +150,18 @@ TEST_F(SavedNetwork, GetsNewMembers) {
     EXPECT_EQ(read_lines(folder / "carol.kst").at(0), "Carol");
 }
 
+// Files and answers typed on systems that end lines in CR LF read as the same lines.
+TEST_F(SavedNetwork, WithCrLfLinesGetsTheSameKeys) {
+    ASSERT_EQ(run("alice\nAlice\n\n").status, 0);
+    const std::string lf_key = read_file(folder / "alice.kst");
+    write_file(folder / "net.IDS", saved_p + "\r\n" + saved_q + "\r\n");
+    std::remove((folder / "alice.kst").c_str());
+    const auto result = run("alice\r\nAlice\r\n\r\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, adding_text + members_text + name_prompt + text_prompt + name_prompt + closing_text);
+    EXPECT_EQ(read_file(folder / "alice.kst"), lf_key);  // written with plain LF, from the text without its CR
+}
+
 TEST_F(SavedNetwork, EmptyFirstNameEndsWithTheClosingText) {
     const auto result = run("\n");
     EXPECT_EQ(result.status, 0);
@@ -248,6 +260,23 @@ TEST(Enrol, WrongCommandLinesEndWithFailure) {
         EXPECT_EQ(run.status, 1) << c.output;
         EXPECT_EQ(run.output, c.output);
     }
+}
+
+TEST(Enrol, HelpAndVersionAnswerAndStartNothing) {
+    temp_dir folder;
+    const struct {
+        const char* option;
+        std::string output;
+    } cases[] = {
+        {"--help", usage_text.substr(std::string("Incorrect Usage\n").size())},
+        {"--version", "enrol (KORVEX) " KORVEX_PROGRAM_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_enrol(folder.path(), {c.option}, "");
+        EXPECT_EQ(run.status, 0) << c.option;
+        EXPECT_EQ(run.output, c.output);
+    }
+    EXPECT_FALSE(file_exists(folder / "--help.IDS"));
 }
 
 TEST(Enrol, WrongAnswersAreAskedAgainUntilTheInputEnds) {

@@ -233,6 +233,8 @@ TEST(FactorProgram, CommandLineAndInputErrors) {
         {{"0"}, "this number has no prime factorisation\n", 0},
         {{"1"}, "this number has no prime factorisation\n", 0},
         {{"-12"}, "Error - negative number\n", 1},
+        {{"--help"}, usage_text.substr(std::string("Incorrect Usage\n").size()), 0},
+        {{"--version"}, "factor (KORVEX) " KORVEX_PROGRAM_VERSION "\n", 0},
     });
 }
 
