@@ -61,7 +61,9 @@ void tree_path(std::uint32_t u, std::uint32_t v, std::vector<std::uint32_t>& rel
 }  // namespace
 
 void siqs_keep_relation(siqs_relation&& rel) {
-    if (sq.rels.size() >= sq.max_relations) return;  // the tables are full: drop it
+    // Once the tables are full only full relations are kept, which alone are
+    // enough to finish.
+    if (sq.rels.size() >= sq.max_relations && rel.lp[1] != 1) return;
     const auto index = static_cast<std::uint32_t>(sq.rels.size());
     if (rel.lp[1] == 1) {
         sq.rels.push_back(std::move(rel));

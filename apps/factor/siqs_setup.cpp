@@ -180,7 +180,7 @@ void siqs_setup(const siqs_params& par) {
     sq.threshold = std::clamp(sq.threshold, 10, 120);  // the sieve bytes start at 128 - threshold
 
     sq.max_relations = static_cast<std::uint32_t>(sq.fb) * (sq.par.two_large ? 25 : 12) + 1000;
-    sq.rels.reserve(sq.max_relations);
+    sq.rels.reserve(sq.max_relations + sq.fb + 100);
     sq.cycles.reserve(sq.fb + 200);
     sq.vertex.reserve(sq.max_relations + 1);
     for (auto* v : {&sq.parent, &sq.parent_rel, &sq.component, &sq.mark}) v->reserve(sq.max_relations + 1);

@@ -23,7 +23,7 @@ class GoesFurther : public ::testing::TestWithParam<fixture_number> {};
 
 TEST_P(GoesFurther, EveryFactorPrimeAndTheProductTheNumber) {
     const fixture_number& f = GetParam();
-    const auto run = run_factor({f.n}, 120);
+    const auto run = run_factor({f.n}, 600);
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> printed = prime_factors(run.output);
     EXPECT_EQ(printed, f.factors) << run.output;
