@@ -111,9 +111,9 @@ struct ecm_numbers {
 bool make_curve(int u, ecm_numbers& v, bignum n) {
     intset(2, v.X);
     intset(1, v.Z);
-    intset(static_cast<std::int16_t>(2 * (u * u - 1)), t);
+    longset(2 * (u * u - 1), t);
     if (xgcd(t, target, t, t, t) != 1) return false;
-    intset(static_cast<std::int16_t>(4 - u * u), v.fd);
+    longset(4 - u * u, v.fd);
     mulmod(v.fd, t, n, t);
     make_nonnegative(t, n);
     numcopy(t, v.fd);  // r
@@ -195,7 +195,7 @@ batch_result phase2(two_phase& walk, std::int32_t limit2, ecm_numbers& v, bignum
 
 }  // namespace
 
-void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves) {
+void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves, int first_u, int last_u) {
     ecm_numbers v{};
     for (bignum* b : {&v.X, &v.Z, &v.XT, &v.ZT, &v.X1, &v.Z1, &v.X2, &v.Z2, &v.g, &v.fd, &v.T, &v.scratch})
         *b = korvar(0);
@@ -206,7 +206,7 @@ void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves) {
     const bignum n = target_scaled;
 
     int count = 1;
-    for (int u = 3; u < 100 && count <= curves; ++u) {
+    for (int u = first_u; u < last_u && count <= curves; ++u) {
         if (!make_curve(u, v, n)) continue;
         ++count;
         two_phase walk{limit2};

@@ -19,9 +19,9 @@ inline constexpr int p2_table_size = 1156;
 extern korvex::bignum* p2_values;
 extern std::int16_t* p2_flags;
 
-// Exit status when the program stops with a composite factor left unsplit.
-inline constexpr int exit_incomplete = 2;
-
+// Reads the plain decimal argument into x, up to the numbers' full capacity;
+// text of any other form goes to the library reader and its error report.
+void read_plain_number(korvex::bignum x, const char* text);
 // Number of decimal digits of `target`.
 std::int16_t decdigits();
 // Trial division by the primes below about 15000.
@@ -31,10 +31,21 @@ void brent();
 // Williams' p+1 and Pollard's p-1 methods.
 void pplus1(std::int16_t limit1, std::int32_t limit2, std::int16_t tries);
 void pminus1(std::int16_t limit1, std::int32_t limit2);
-// Lenstra's elliptic curve method.
-void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves);
+// Lenstra's elliptic curve method: up to `curves` curves, taking the curve
+// parameters u = first_u, first_u + 1, ... below last_u.
+void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves, int first_u, int last_u);
 // The quadratic sieve: runs until it has split `target`, then ends the program.
 [[noreturn]] void qsieve(std::int16_t digits);
+// The stages that go on where the others give up, on a composite `target`:
+// perfect powers, more elliptic curves, the self-initialising sieve. Every
+// factor printed is prime; the program ends when nothing is left to split.
+[[noreturn]] void go_further();
+// The self-initialising quadratic sieve on a composite `target` that is not a
+// perfect power: prints its prime factors and ends the program.
+[[noreturn]] void siqs_split();
+// Replaces x by its root while it is a perfect power; returns the exponent
+// taken out (1 when x is not a power). root is scratch.
+int strip_powers(korvex::bignum x, korvex::bignum root);
 
 // v = V_k(P) and vprev = V_(k-1)(P) modulo n for the Lucas sequence V_0 = 2,
 // V_1 = P, V_(i+1) = P*V_i - V_(i-1); k >= 1. The results are correct modulo n
@@ -45,17 +56,22 @@ void lucasv(korvex::bignum P, std::int16_t k, korvex::bignum n, korvex::bignum v
 
 // --- Factor lines ------------------------------------------------------------
 
-// Prints g as "prime factor     " or "composite factor " (as isprime decides)
-// followed by its digits and a newline.
+// How many times each factor of `target` counts: above 1 while `target` is
+// the root of a perfect power that was split off.
+extern int target_times;
+
+// Prints a prime g as "prime factor     " followed by its digits and a
+// newline, target_times times; a composite g is kept to be split before the
+// program ends.
 void print_factor(korvex::bignum g);
 // Divides the proper factor g out of `target`; if the cofactor is prime,
 // ends with finish_with_prime_target().
 void divide_out(korvex::bignum g);
 // Prints `target`, which is prime, as the last prime factor and finishes.
 [[noreturn]] void finish_with_prime_target();
-// Ends the program once nothing is left to split: status 0 when every factor
-// printed was prime, exit_incomplete when a composite factor was printed, since
-// the factorisation is then not complete.
+// Ends the program once nothing is left to split: status 0, every factor
+// printed being prime. Composite factors kept by print_factor are split first
+// (by go_further), each in turn as `target`.
 [[noreturn]] void finish();
 
 // --- Progress display --------------------------------------------------------

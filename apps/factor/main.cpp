@@ -40,7 +40,7 @@ void refuse_below_two() {
 
 void read_target(int argc, char** argv) {
     if (argc == 2) {
-        cinstr(target, argv[1]);
+        read_plain_number(target, argv[1]);
         return;
     }
     formula_ptr = argv[2];
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
     if (decdigits() > 35) {
         std::fputs("o.k. you asked for it - lenstra's method using 8 curves\n", stdout);
-        ecm(2000, 100000, 8);
+        ecm(2000, 100000, 8, 3, 100);
     }
     std::free(p2_flags);
     std::free(p2_values);
@@ -94,7 +94,5 @@ int main(int argc, char** argv) {
         std::fputs("finally - the quadratic sieve\n", stdout);
         qsieve(digits);
     }
-    std::fputs("I give up - composite factor\n", stdout);
-    cotnum(target, stdout);
-    return exit_incomplete;
+    go_further();
 }

@@ -4,28 +4,52 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 using namespace korvex;
 
+int target_times = 1;
+
 namespace {
 
-// Set once a factor was printed that is not prime.
-bool composite_printed = false;
+// Composite factors still to split, with the times each of their factors counts.
+struct kept_composite {
+    bignum value;
+    int times;
+};
+std::vector<kept_composite> kept;
+
+void print_prime(bignum p) {
+    for (int i = 0; i < target_times; ++i) {
+        std::fputs("prime factor     ", stdout);
+        cotnum(p, stdout);
+    }
+}
 
 }  // namespace
 
 void print_factor(bignum g) {
-    const bool prime = isprime(g);
-    if (!prime) composite_printed = true;
-    std::fputs(prime ? "prime factor     " : "composite factor ", stdout);
-    cotnum(g, stdout);
+    if (isprime(g)) {
+        print_prime(g);
+        return;
+    }
+    bignum copy = korvar(0);
+    numcopy(g, copy);
+    kept.push_back({copy, target_times});
 }
 
-void finish() { std::exit(composite_printed ? exit_incomplete : 0); }
+void finish() {
+    if (kept.empty()) std::exit(0);
+    const kept_composite next = kept.back();
+    kept.pop_back();
+    numcopy(next.value, target);
+    std::free(next.value);
+    target_times = next.times;
+    go_further();
+}
 
 void finish_with_prime_target() {
-    std::fputs("prime factor     ", stdout);
-    cotnum(target, stdout);
+    print_prime(target);
     finish();
 }
 

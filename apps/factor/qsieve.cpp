@@ -28,30 +28,12 @@ void allocate_parts() {
     parts.count = 0;
 }
 
-// Replaces x by its root while it is a perfect power; returns the exponent
-// taken out (1 when x is not a power).
-int strip_powers(bignum x) {
-    int times = 1;
-    for (std::int16_t e = 2; e < log2(x);) {
-        if (nroot(x, e, parts.root)) {
-            numcopy(parts.root, x);
-            times *= e;
-        } else {
-            ++e;
-        }
-    }
-    return times;
-}
-
 // Takes a divisor x of the number, `times` over: prints it when it is a
 // prime power, keeps it to be split further otherwise. x is used as scratch.
 void settle(bignum x, int times) {
-    times *= strip_powers(x);
+    times *= strip_powers(x, parts.root);
     if (isprime(x)) {
-        for (int i = 0; i < times; ++i) {
-            std::printf("prime factor     ");
-            cotnum(x, stdout);
-        }
+        for (int i = 0; i < times; ++i) print_factor(x);
         return;
     }
     numcopy(x, parts.value[parts.count]);
@@ -98,7 +80,7 @@ std::int16_t decimal_digits(bignum x) {
     allocate_parts();
     // A power can never be split by congruences of squares: its root is
     // sieved instead, and each of its factors printed once per exponent.
-    const int times = strip_powers(target);
+    const int times = strip_powers(target, parts.root);
     numcopy(target, parts.g);
     settle(parts.g, times);
     if (parts.count == 0) finish();

@@ -21,10 +21,12 @@ struct fixture_number {
     std::vector<std::string> factors;  // with multiplicity, sorted
 };
 
-// The fixture lines: a kind, the number, then its prime factors.
-inline std::vector<fixture_number> load_numbers(const std::string& kind) {
+// The fixture lines of `file` beside this header: a kind, the number, then
+// its prime factors.
+inline std::vector<fixture_number> load_numbers(const std::string& kind,
+                                                const std::string& file = "qsieve_numbers.txt") {
     const std::string source = __FILE__;
-    std::ifstream in(source.substr(0, source.find_last_of('/') + 1) + "qsieve_numbers.txt");
+    std::ifstream in(source.substr(0, source.find_last_of('/') + 1) + file);
     std::vector<fixture_number> numbers;
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);

@@ -48,6 +48,8 @@ std::map<std::string, std::vector<std::string>> fixture_numbers() {
 
 const std::string trial = "first trying brute force division by small primes\n";
 const std::string brent = "now trying 1000 iterations of brent's method\n";
+const std::string further = "now looking for a perfect power\n";
+const std::string sieve = "finally - the quadratic sieve\n";
 const std::string pplus1 = "now trying william's (p+1) method 3 times\n";
 const std::string pminus1 = "now trying pollard's (p-1) method\n";
 const std::string phase1_4000 = "phase 1 - trying all primes less than 4000\n";
@@ -124,38 +126,41 @@ TEST(FactorProgram, BrentSplitsWhatTrialDivisionLeaves) {
         // 15013 * 15277: the first batch's gcd is the whole target, and
         // stepping again one difference at a time finds 15013.
         {{"229353601"}, trial + brent + "prime factor     15013\nprime factor     15277\n", 0},
-        // 15013 * 15461: both cycles close at the same step, so even backing
-        // up gives the whole target, which is left unsplit.
-        {{"232115993"}, trial + brent + "composite factor 232115993\n", 2},
     });
 }
 
-TEST(FactorProgram, CompositeFactorLeftUnsplitEndsWithStatus2) {
-    // A method that prints a composite factor and then finds the rest prime
-    // has not factored the number fully, whichever method ends the run.
-    expect_runs({
-        // Brent's batch meets 15013 * 15277 at once: 229353601 * 1000000007.
-        {{"229353602605475207"}, trial + brent + "composite factor 229353601\nprime factor     1000000007\n", 2},
-    });
+TEST(FactorProgram, CompositeFactorsFoundOnTheWayAreSplitBeforeTheEnd) {
+    // A method that finds a composite factor goes on with the cofactor; the
+    // composite is split after it, and each of its primes printed as often
+    // as it divides the number.
     const struct {
         std::vector<std::string> args;
-        std::string composite, ending;
+        std::string shows, ending;
     } cases[] = {
-        // p+1 finds 99989901010098990001 (not prime) and leaves a prime.
-        {{repeated("9", 72)}, "composite factor 99989901010098990001\n", "prime factor     3199044596370769\n"},
-        // The square of a prime is printed as a composite factor; the sieve
-        // then takes the other square apart.
-        {{"-f", "86397263#4"}, "composite factor 7464487053891169\n",
-         "finally - the quadratic sieve\nprime factor     86397263\nprime factor     86397263\n"},
+        // 15013 * 15461: both of Brent's cycles close at the same step, so
+        // even backing up gives the whole target, which the small sieve splits.
+        {{"232115993"}, brent + further + sieve, "prime factor     15013\nprime factor     15461\n"},
+        // Brent's batch meets 15013 * 15277 at once: 229353601 * 1000000007.
+        {{"229353602605475207"}, "prime factor     1000000007\n" + further + sieve,
+         "prime factor     15277\nprime factor     15013\n"},
+        // p+1 finds 99989901010098990001 = 9999000001 * 99990001 (its
+        // composite part) and leaves a prime.
+        {{repeated("9", 72)}, "prime factor     3199044596370769\n" + further + sieve,
+         "prime factor     999999000001\nprime factor     99990001\n"},
+        // p-1 finds 86397263^2 at once; the small sieve takes the other
+        // square apart, then the kept square is a perfect power.
+        {{"-f", "86397263#4"}, sieve + repeated("prime factor     86397263\n", 2),
+         further + repeated("prime factor     86397263\n", 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
         const auto run = run_factor(c.args);
         const std::string shown = screen(run.output);
-        EXPECT_NE(shown.find(c.composite), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("composite factor"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
         ASSERT_GE(shown.size(), c.ending.size());
         EXPECT_EQ(shown.substr(shown.size() - c.ending.size()), c.ending);
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, 0);
     }
 }
 
@@ -202,18 +207,20 @@ TEST(FactorProgram, FormulaExampleByteForByte) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(FactorProgram, GivesUpOnACompositeNoMethodSplits) {
+TEST(FactorProgram, GoesOnWhereTheFixedMethodsGiveUp) {
     // Two 23-digit primes (75248749645328390860903 * 122709539373363193981907):
-    // 46 digits is past the sieve, and neither p-1, p+1 nor the eight curves
-    // have smooth orders for them.
+    // 46 digits is past the small sieve, and neither p-1, p+1 nor the eight
+    // curves have smooth orders for them; the self-initialising sieve does.
     const std::string n = "9233739407399773856877919817091227228335682021";
     const auto run = run_factor({n});
-    EXPECT_EQ(run.status, 2);
-    const std::string ending = "I give up - composite factor\n" + n + "\n";
-    ASSERT_GE(run.output.size(), ending.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending);
-    EXPECT_NE(run.output.find("o.k. you asked for it - lenstra's method using 8 curves\n"), std::string::npos);
-    EXPECT_EQ(run.output.find("finally - the quadratic sieve"), std::string::npos);
+    EXPECT_EQ(run.status, 0);
+    const std::string shown = screen(run.output);
+    EXPECT_NE(shown.find("o.k. you asked for it - lenstra's method using 8 curves\n"), std::string::npos);
+    EXPECT_EQ(shown.find("finally - the quadratic sieve"), std::string::npos);
+    EXPECT_NE(shown.find(further + "now trying the self-initialising quadratic sieve\n"), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with(factor_lines("75248749645328390860903", "122709539373363193981907")) ||
+                shown.ends_with(factor_lines("122709539373363193981907", "75248749645328390860903")))
+        << shown;
 }
 
 TEST(FactorProgram, CommandLineAndInputErrors) {
