@@ -112,29 +112,9 @@ int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words
     while (b[nv - 1] == 0) --nv;
     while (nu > 0 && a[nu - 1] == 0) --nu;
     assert(nu > 0);
-    a[nu] = 0;
-
-    const int s = std::countl_zero(b[nv - 1]);
-    if (s != 0) {
-        shift_left(b, b, nv, s);
-        shift_left(a, a, nu, s);
-    }
     // Quotient limbs 0..nu are written or read below; limbs_for_words(n) >= nu.
     std::memset(quotient, 0, sizeof(limb) * static_cast<std::size_t>(limbs_for_words(n) + 1));
-    if (nv == 1) {
-        // The divisor fits one limb: a row of two-limb by one-limb divisions.
-        dlimb r = 0;
-        for (int j = nu; j >= 0; --j) {
-            const dlimb t = (r << limb_bits) | a[j];
-            quotient[j] = static_cast<limb>(t / b[0]);
-            r = t % b[0];
-        }
-        std::memset(a, 0, sizeof(limb) * static_cast<std::size_t>(nu + 1));
-        a[0] = static_cast<limb>(r);
-    } else if (nu >= nv) {
-        divide_rows(a, nu, b, nv, quotient);
-    }
-    if (s != 0) shift_right(a, nv, s);
+    divide_limbs(a, nu, b, nv, quotient);
 
     int q_length = q_words;
     while (q_length > 0 && word_of(quotient, q_length - 1) == 0) --q_length;
@@ -142,6 +122,148 @@ int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words
     std::memset(u, 0, static_cast<std::size_t>(n) * sizeof(mpword));
     store_words(u, a, m);
     return q_length;
+}
+
+void divide_limbs(limb* a, int nu, limb* b, int nv, limb* q) {
+    assert(nv >= 1 && b[nv - 1] != 0);
+    a[nu] = 0;
+    if (nv == 1) {
+        // The divisor fits one limb: a row of two-limb by one-limb divisions.
+        dlimb r = 0;
+        for (int j = nu; j >= 0; --j) {
+            const dlimb t = (r << limb_bits) | a[j];
+            q[j] = static_cast<limb>(t / b[0]);
+            r = t % b[0];
+        }
+        std::memset(a, 0, sizeof(limb) * static_cast<std::size_t>(nu + 1));
+        a[0] = static_cast<limb>(r);
+        return;
+    }
+    const int s = std::countl_zero(b[nv - 1]);
+    if (s != 0) {
+        shift_left(b, b, nv, s);
+        shift_left(a, a, nu, s);
+    }
+    if (nu >= nv) divide_rows(a, nu, b, nv, q);
+    if (s != 0) {
+        shift_right(a, nv, s);
+        shift_right(b, nv, s);
+    }
+}
+
+namespace {
+
+// Limb count of a[0..n) without its leading zero limbs.
+int trimmed(const limb* a, int n) {
+    while (n > 0 && a[n - 1] == 0) --n;
+    return n;
+}
+
+int bit_length(const limb* a, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(a[n - 1]); }
+
+limb gcd_1(limb a, limb b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int common = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    do {
+        b >>= std::countr_zero(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << common;
+}
+
+using wide = __int128;
+
+// n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
+// sequence are small, so a few subtractions usually spare the division.
+wide small_quotient(wide n, wide d) {
+    wide q = 0;
+    for (; q < 3 && n >= d; ++q) n -= d;
+    if (n < d) return q;
+    if ((n >> limb_bits) == 0) return q + static_cast<limb>(n) / static_cast<limb>(d);
+    return q + n / d;
+}
+
+// The cofactors of a batch of Euclidean steps taken on leading parts: the
+// numbers (u, v) become (a u + b v, c u + d v).
+struct batch {
+    std::int64_t a = 1, b = 0, c = 0, d = 1;
+};
+
+// Lehmer's inner loop on the leading parts x >= y of u and v (the same bits
+// of both): a quotient is taken while both bounds on the true quotient agree
+// on it (Knuth's condition) and the cofactors stay below 2^62.
+batch lehmer_batch(limb x, limb y) {
+    constexpr wide cofactor_limit = wide{1} << 62;
+    batch m;
+    wide u = x, v = y;
+    for (;;) {
+        const wide low = v + m.c, high = v + m.d;
+        if (low <= 0 || high <= 0 || u + m.a < 0) break;
+        const wide q = small_quotient(u + m.a, low);
+        const wide rest = u + m.b - q * high;
+        if (rest < 0 || rest >= high) break;
+        const wide c = m.a - q * m.c, d = m.b - q * m.d;
+        if (c >= cofactor_limit || -c >= cofactor_limit || d >= cofactor_limit || -d >= cofactor_limit) break;
+        m = {m.c, m.d, static_cast<std::int64_t>(c), static_cast<std::int64_t>(d)};
+        const wide next = u - q * v;
+        u = v;
+        v = next;
+    }
+    return m;
+}
+
+// r[0..n) = p u + q v for signed cofactors below 2^62, the result known to
+// be non-negative and to fit n limbs.
+void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q) {
+    wide carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const wide t = wide{p} * u[i] + wide{q} * v[i] + carry;
+        r[i] = static_cast<limb>(t);
+        carry = t >> limb_bits;
+    }
+    assert(carry == 0);
+}
+
+}  // namespace
+
+int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits) {
+    limb* const result = a;
+    na = trimmed(a, na);
+    nb = trimmed(b, nb);
+    assert(na > 0);
+    while (nb > 0) {
+        if (bit_length(a, na) < give_up_bits) return 0;
+        if (na == 1) {
+            a[0] = gcd_1(a[0], b[0]);
+            break;
+        }
+        std::memset(b + nb, 0, sizeof(limb) * static_cast<std::size_t>(na - nb + 1));
+        const int s = std::countl_zero(a[na - 1]);
+        const auto top = [&](const limb* x) {
+            const limb high = x[na - 1], low = x[na - 2];
+            return s == 0 ? high : static_cast<limb>((high << s) | (low >> (limb_bits - s)));
+        };
+        const batch m = lehmer_batch(top(a), top(b));
+        if (m.b == 0) {
+            // Not a single quotient from the leading parts: divide in full.
+            divide_limbs(a, na, b, nb, w);
+            std::swap(a, b);
+            na = nb;
+            nb = trimmed(b, nb);
+            continue;
+        }
+        combine_rows(t, a, b, na, m.a, m.b);
+        combine_rows(w, a, b, na, m.c, m.d);
+        std::swap(a, t);
+        std::swap(b, w);
+        na = trimmed(a, na);
+        nb = trimmed(b, na);
+    }
+    if (a != result) std::memcpy(result, a, sizeof(limb) * static_cast<std::size_t>(na));
+    return na;
 }
 
 }  // namespace korvex

@@ -123,6 +123,21 @@ void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m);
 // changed.
 int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words);
 
+// Long division of the limb array a[0..nu) by b[0..nv) (top limb non-zero);
+// a and b must have room for a limb above them. The quotient's limbs 0..nu-nv
+// (nu >= nv) go to q, which has room for nu + 1; the remainder is left in
+// a[0..nv) with zeros above it up to a[nu]. b is shifted and put back.
+void divide_limbs(limb* a, int nu, limb* b, int nv, limb* q);
+
+// Greatest common divisor of a[0..na) >= b[0..nb) (a non-zero, b may be zero)
+// by Lehmer's method on 64-bit leading parts. Both arrays and the work arrays
+// t and w (each with room for na + 2 limbs) are consumed; the divisor is left
+// in a and its limb count returned. Returns 0 instead, giving up early, once
+// the larger remainder has fallen below 2^give_up_bits: a caller that only
+// wants a divisor that large (large cofactors, that is) learns soon that
+// there is none.
+int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits);
+
 }  // namespace korvex
 
 #endif

@@ -35,6 +35,13 @@ inline bool too_big_for_batch(std::int64_t q, cofactor d) {
 // callers hold the trace; size_check bounds the result as for premult and add.
 void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z);
 
+// The short path of round: z = num/den (positive integers, in scratch5 and
+// scratch6) in lowest terms with the given sign, when the walk of its
+// continued fraction is sure to end exactly on it. Otherwise returns false
+// with num/den holding the same value (reduced, when that was learnt) for the
+// walk. Full base only; uses the limb workspace.
+bool exact_quotient(bignum num, bignum den, bool negative, bignum z);
+
 }  // namespace korvex
 
 #endif
