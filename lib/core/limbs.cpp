@@ -178,13 +178,15 @@ using wide = __int128;
 
 // n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
 // sequence are small, so a few subtractions usually spare the division.
-wide small_quotient(wide n, wide d) {
-    wide q = 0;
+std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
+    std::int64_t q = 0;
     for (; q < 3 && n >= d; ++q) n -= d;
-    if (n < d) return q;
-    if ((n >> limb_bits) == 0) return q + static_cast<limb>(n) / static_cast<limb>(d);
-    return q + n / d;
+    return n < d ? q : q + n / d;
 }
+
+// Bits of the leading parts: below 63, so that a part plus a cofactor (which
+// stays below the part) never leaves a signed 64-bit word.
+constexpr int leading_bits = 62;
 
 // The cofactors of a batch of Euclidean steps taken on leading parts: the
 // numbers (u, v) become (a u + b v, c u + d v).
@@ -195,22 +197,26 @@ struct batch {
 // Lehmer's inner loop on the leading parts x >= y of u and v (the same bits
 // of both): a quotient is taken while both bounds on the true quotient agree
 // on it (Knuth's condition) and the cofactors stay below 2^62.
-batch lehmer_batch(limb x, limb y) {
-    constexpr wide cofactor_limit = wide{1} << 62;
+batch lehmer_batch(std::int64_t x, std::int64_t y) {
     batch m;
-    wide u = x, v = y;
     for (;;) {
-        const wide low = v + m.c, high = v + m.d;
-        if (low <= 0 || high <= 0 || u + m.a < 0) break;
-        const wide q = small_quotient(u + m.a, low);
-        const wide rest = u + m.b - q * high;
+        const std::int64_t low = y + m.c, high = y + m.d;
+        if (low <= 0 || high <= 0 || x + m.a < 0) break;
+        const std::int64_t q = small_quotient(x + m.a, low);
+        std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
+        if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
+            __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
+            break;
+        const std::int64_t rest = x + m.b - qh;
         if (rest < 0 || rest >= high) break;
-        const wide c = m.a - q * m.c, d = m.b - q * m.d;
-        if (c >= cofactor_limit || -c >= cofactor_limit || d >= cofactor_limit || -d >= cofactor_limit) break;
-        m = {m.c, m.d, static_cast<std::int64_t>(c), static_cast<std::int64_t>(d)};
-        const wide next = u - q * v;
-        u = v;
-        v = next;
+        std::int64_t c = 0, d = 0;
+        if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) break;
+        constexpr std::int64_t limit = std::int64_t{1} << 62;
+        if (c <= -limit || c >= limit || d <= -limit || d >= limit) break;
+        m = {m.c, m.d, c, d};
+        const std::int64_t next = x - qy;
+        x = y;
+        y = next;
     }
     return m;
 }
@@ -241,10 +247,12 @@ int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bit
             break;
         }
         std::memset(b + nb, 0, sizeof(limb) * static_cast<std::size_t>(na - nb + 1));
-        const int s = std::countl_zero(a[na - 1]);
+        // The top leading_bits bits of a, and the same bits of b.
+        const int s = std::countl_zero(a[na - 1]) - (limb_bits - leading_bits);
         const auto top = [&](const limb* x) {
             const limb high = x[na - 1], low = x[na - 2];
-            return s == 0 ? high : static_cast<limb>((high << s) | (low >> (limb_bits - s)));
+            if (s >= 0) return static_cast<std::int64_t>(s == 0 ? high : (high << s) | (low >> (limb_bits - s)));
+            return static_cast<std::int64_t>(high >> -s);
         };
         const batch m = lehmer_batch(top(a), top(b));
         if (m.b == 0) {

@@ -84,6 +84,10 @@ void divide_exactly(bignum x, limb* g, int g_count) {
 bool exact_quotient(bignum num, bignum den, bool negative, bignum z) {
     if (!limbs_available || lib.word_base != 0 || lib.trace_print) return false;
     const int words = sure_words();
+    // A reduced result that fits is rarely more than half as long again
+    // unreduced (the gcd of reduced operands' parts is small); beyond that
+    // the gcd is not tried and the walk finds whatever common factor there is.
+    if (numwords(num) + numwords(den) > words + words / 2) return false;
     const bool num_larger = numcmp(num, den) > 0;
     limb* a = limb_space(0);
     limb* b = limb_space(1);
