@@ -4,8 +4,11 @@
 // leading parts cannot decide a quotient, one full division step is taken.
 #include "numtheory.h"
 
+#include "../core/limbs.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace korvex {
@@ -105,6 +108,25 @@ void apply(bignum X, bignum Y, const cofactors& k) {
     trimlen(Y);
 }
 
+// Compares |x| and |y|.
+int magnitude_compare(bignum x, bignum y) {
+    const int nx = intlen(x), ny = intlen(y);
+    if (nx != ny) return nx < ny ? -1 : 1;
+    for (int i = nx; i >= 1; --i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
+// Loads the magnitude of x into limbs (a limb of room above); returns the count.
+int load_limbs(limb* to, bignum x) {
+    const int n = intlen(x);
+    const int count = limbs_for_words(n);
+    to[count] = 0;
+    if (count > 0) to[count - 1] = 0;
+    std::memcpy(to, x + 1, static_cast<std::size_t>(n) * sizeof(mpword));
+    return count;
+}
+
 // Words that the non-negative value v takes in the internal base.
 int words_of(std::int64_t v) {
     const auto base = static_cast<std::int64_t>(internal_base_value());
@@ -157,11 +179,31 @@ void finish_in_one_word(bignum X, bignum Y) {
     set_length(X, 1, false);
 }
 
+// z = gcd(|x|, |y|) for integers in the full base, on 64-bit limbs.
+void limb_egcd(bignum x, bignum y, bignum z) {
+    const bool x_larger = magnitude_compare(x, y) >= 0;
+    bignum larger = x_larger ? x : y, smaller = x_larger ? y : x;
+    limb* a = limb_space(0);
+    limb* b = limb_space(1);
+    const int na = load_limbs(a, larger), nb = load_limbs(b, smaller);
+    const int count = na == 0 ? 0 : limb_gcd(a, na, b, nb, limb_space(2), limb_space(3), 0);
+    // The divisor is no longer than the larger number (which z may be).
+    const int fitted = std::min(count * static_cast<int>(sizeof(limb) / sizeof(mpword)), intlen(larger));
+    numzero(z);
+    std::memcpy(z + 1, a, static_cast<std::size_t>(fitted) * sizeof(mpword));
+    set_length(z, fitted, false);
+    trimlen(z);
+}
+
 }  // namespace
 
 std::int16_t egcd(bignum x, bignum y, bignum z) {
     traced routine(TRACE_EGCD);
     if (!routine) return 0;
+    if (limbs_available && lib.word_base == 0 && !lib.trace_print && !isflash(x) && !isflash(y)) {
+        limb_egcd(x, y, z);
+        return numint(z);
+    }
     bignum X = lib.scratch1, Y = lib.scratch2;
     numabs(x, X);
     numabs(y, Y);
