@@ -2,6 +2,7 @@
 // found from one- or two-word leading parts of the two numbers, gathered in
 // small cofactors, and applied to the full numbers in one pass; where the
 // leading parts cannot decide a quotient, one full division step is taken.
+// egcd in the full base runs the same method on 64-bit limbs (limb_gcd).
 #include "numtheory.h"
 
 #include "../core/limbs.h"
