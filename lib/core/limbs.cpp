@@ -71,13 +71,13 @@ void divide_rows(limb* u, int nu, const limb* v, int nv, limb* q) {
 // than the cross products they save.
 constexpr int square_threshold = 8;
 
-int limb_stride() { return limb_workspace_size(lib.max_words) / 4; }
+int limb_stride() { return limb_workspace_size(lib.max_words) / limb_arrays; }
 
 }  // namespace
 
 int limb_workspace_size(int max_words) {
     // Each array holds a double-length number plus two limbs of slack.
-    return 4 * (limbs_for_words(2 * max_words + 2) + 2);
+    return limb_arrays * (limbs_for_words(2 * max_words + 2) + 2);
 }
 
 limb* limb_space(int i) { return reinterpret_cast<limb*>(lib.limb_scratch) + i * limb_stride(); }
@@ -159,21 +159,6 @@ int trimmed(const limb* a, int n) {
     return n;
 }
 
-int bit_length(const limb* a, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(a[n - 1]); }
-
-limb gcd_1(limb a, limb b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    const int common = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    do {
-        b >>= std::countr_zero(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << common;
-}
-
 using wide = __int128;
 
 // n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
@@ -188,17 +173,11 @@ std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
 // stays below the part) never leaves a signed 64-bit word.
 constexpr int leading_bits = 62;
 
-// The cofactors of a batch of Euclidean steps taken on leading parts: the
-// numbers (u, v) become (a u + b v, c u + d v).
-struct batch {
-    std::int64_t a = 1, b = 0, c = 0, d = 1;
-};
-
 // Lehmer's inner loop on the leading parts x >= y of u and v (the same bits
 // of both): a quotient is taken while both bounds on the true quotient agree
 // on it (Knuth's condition) and the cofactors stay below 2^62.
-batch lehmer_batch(std::int64_t x, std::int64_t y) {
-    batch m;
+lehmer_batch leading_batch(std::int64_t x, std::int64_t y) {
+    lehmer_batch m;
     for (;;) {
         const std::int64_t low = y + m.c, high = y + m.d;
         if (low <= 0 || high <= 0 || x + m.a < 0) break;
@@ -235,43 +214,52 @@ void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, 
 
 }  // namespace
 
-int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits) {
-    limb* const result = a;
-    na = trimmed(a, na);
-    nb = trimmed(b, nb);
-    assert(na > 0);
-    while (nb > 0) {
-        if (bit_length(a, na) < give_up_bits) return 0;
-        if (na == 1) {
-            a[0] = gcd_1(a[0], b[0]);
-            break;
-        }
-        std::memset(b + nb, 0, sizeof(limb) * static_cast<std::size_t>(na - nb + 1));
-        // The top leading_bits bits of a, and the same bits of b.
-        const int s = std::countl_zero(a[na - 1]) - (limb_bits - leading_bits);
-        const auto top = [&](const limb* x) {
-            const limb high = x[na - 1], low = x[na - 2];
-            if (s >= 0) return static_cast<std::int64_t>(s == 0 ? high : (high << s) | (low >> (limb_bits - s)));
-            return static_cast<std::int64_t>(high >> -s);
-        };
-        const batch m = lehmer_batch(top(a), top(b));
-        if (m.b == 0) {
-            // Not a single quotient from the leading parts: divide in full.
-            divide_limbs(a, na, b, nb, w);
-            std::swap(a, b);
-            na = nb;
-            nb = trimmed(b, nb);
-            continue;
-        }
-        combine_rows(t, a, b, na, m.a, m.b);
-        combine_rows(w, a, b, na, m.c, m.d);
-        std::swap(a, t);
-        std::swap(b, w);
-        na = trimmed(a, na);
-        nb = trimmed(b, na);
+lehmer::lehmer(limb* a, int na, limb* b, int nb, limb* t, limb* w)
+    : a_(a), b_(b), t_(t), w_(w), result_(a), na_(trimmed(a, na)), nb_(trimmed(b, nb)) {
+    assert(na_ > 0);
+}
+
+lehmer_batch lehmer::step() {
+    assert(nb_ > 0);
+    std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
+    // The top leading_bits bits of a, and the same bits of b.
+    const int s = std::countl_zero(a_[na_ - 1]) - (limb_bits - leading_bits);
+    const auto top = [&](const limb* x) {
+        const limb high = x[na_ - 1], low = na_ > 1 ? x[na_ - 2] : 0;
+        if (s >= 0) return static_cast<std::int64_t>(s == 0 ? high : (high << s) | (low >> (limb_bits - s)));
+        return static_cast<std::int64_t>(high >> -s);
+    };
+    const lehmer_batch m = leading_batch(top(a_), top(b_));
+    if (m.b == 0) {
+        // Not a single quotient from the leading parts: divide in full.
+        divide_limbs(a_, na_, b_, nb_, w_);
+        quotient_count_ = trimmed(w_, na_ - nb_ + 1);
+        std::swap(a_, b_);
+        na_ = nb_;
+        nb_ = trimmed(b_, nb_);
+        return m;
     }
-    if (a != result) std::memcpy(result, a, sizeof(limb) * static_cast<std::size_t>(na));
-    return na;
+    combine_rows(t_, a_, b_, na_, m.a, m.b);
+    combine_rows(w_, a_, b_, na_, m.c, m.d);
+    std::swap(a_, t_);
+    std::swap(b_, w_);
+    na_ = trimmed(a_, na_);
+    nb_ = trimmed(b_, na_);
+    return m;
+}
+
+int lehmer::finish() {
+    if (a_ != result_) std::memcpy(result_, a_, sizeof(limb) * static_cast<std::size_t>(na_));
+    return na_;
+}
+
+int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits) {
+    lehmer run(a, na, b, nb, t, w);
+    while (!run.done()) {
+        if (run.larger_bits() < give_up_bits) return 0;
+        run.step();
+    }
+    return run.finish();
 }
 
 }  // namespace korvex
