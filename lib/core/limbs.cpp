@@ -2,6 +2,7 @@
 
 #include "internal.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvex {
@@ -81,6 +82,24 @@ int limb_workspace_size(int max_words) {
 }
 
 limb* limb_space(int i) { return reinterpret_cast<limb*>(lib.limb_scratch) + i * limb_stride(); }
+
+int load_magnitude(limb* to, bignum x) {
+    const int n = intlen(x);
+    const int count = limbs_for_words(n);
+    to[count] = 0;
+    if (count > 0) to[count - 1] = 0;
+    std::memcpy(to, x + 1, static_cast<std::size_t>(n) * sizeof(mpword));
+    return count;
+}
+
+void store_magnitude(bignum x, const limb* from, int count, int most) {
+    const int old = numwords(x);
+    int n = std::min(count * static_cast<int>(sizeof(limb) / sizeof(mpword)), most);
+    std::memcpy(x + 1, from, static_cast<std::size_t>(n) * sizeof(mpword));
+    while (n > 0 && x[n] == 0) --n;
+    if (old > n) std::memset(x + n + 1, 0, static_cast<std::size_t>(old - n) * sizeof(mpword));
+    set_length(x, n, false);
+}
 
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m) {
     limb* a = limb_space(0);
@@ -173,35 +192,29 @@ std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
 // stays below the part) never leaves a signed 64-bit word.
 constexpr int leading_bits = 62;
 
-// Lehmer's inner loop on the leading parts x >= y of u and v (the same bits
-// of both): a quotient is taken while both bounds on the true quotient agree
-// on it (Knuth's condition) and the cofactors stay below 2^62.
-lehmer_batch leading_batch(std::int64_t x, std::int64_t y) {
-    lehmer_batch m;
-    for (;;) {
-        const std::int64_t low = y + m.c, high = y + m.d;
-        if (low <= 0 || high <= 0 || x + m.a < 0) break;
-        const std::int64_t q = small_quotient(x + m.a, low);
-        std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
-        if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
-            __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
-            break;
-        const std::int64_t rest = x + m.b - qh;
-        if (rest < 0 || rest >= high) break;
-        std::int64_t c = 0, d = 0;
-        if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) break;
-        constexpr std::int64_t limit = std::int64_t{1} << 62;
-        if (c <= -limit || c >= limit || d <= -limit || d >= limit) break;
-        m = {m.c, m.d, c, d};
-        const std::int64_t next = x - qy;
-        x = y;
-        y = next;
-    }
-    return m;
+}  // namespace
+
+bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
+    const std::int64_t low = y + m.c, high = y + m.d;
+    if (low <= 0 || high <= 0 || x + m.a < 0) return false;
+    q = small_quotient(x + m.a, low);
+    std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
+    if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
+        __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
+        return false;
+    const std::int64_t rest = x + m.b - qh;
+    if (rest < 0 || rest >= high) return false;
+    std::int64_t c = 0, d = 0;
+    if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) return false;
+    constexpr std::int64_t limit = std::int64_t{1} << 62;
+    if (c <= -limit || c >= limit || d <= -limit || d >= limit) return false;
+    m = {m.c, m.d, c, d};
+    const std::int64_t next = x - qy;
+    x = y;
+    y = next;
+    return true;
 }
 
-// r[0..n) = p u + q v for signed cofactors below 2^62, the result known to
-// be non-negative and to fit n limbs.
 void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q) {
     wide carry = 0;
     for (int i = 0; i < n; ++i) {
@@ -210,6 +223,16 @@ void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, 
         carry = t >> limb_bits;
     }
     assert(carry == 0);
+}
+
+namespace {
+
+// The batch of every quotient the leading parts x >= y decide.
+lehmer_batch leading_batch(std::int64_t x, std::int64_t y) {
+    lehmer_batch m;
+    for (std::int64_t q = 0; lehmer_next(x, y, m, q);) {
+    }
+    return m;
 }
 
 }  // namespace

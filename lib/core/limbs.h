@@ -114,6 +114,14 @@ inline void multiply_rows(limb* r, const limb* a, int n, const limb* b, int m) {
 
 // --- Whole operations on digit arrays ----------------------------------------
 
+// The magnitude of the full-base integer x into limbs, with zeros above it up
+// to one limb more; returns the limb count.
+int load_magnitude(limb* to, bignum x);
+
+// x = the non-negative value in from[0..count), known to take no more than
+// `most` words; x's words above it are cleared.
+void store_magnitude(bignum x, const limb* from, int count, int most);
+
 // z = x * y for full-base digit arrays (x of n words, y of m words, z of n + m
 // words); x and y may be the same array (squaring). z must not overlap them.
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m);
@@ -137,6 +145,17 @@ void divide_limbs(limb* a, int nu, limb* b, int nv, limb* q);
 struct lehmer_batch {
     std::int64_t a = 1, b = 0, c = 0, d = 1;
 };
+
+// One Euclidean step on the leading parts x >= y (of at most 62 bits, the
+// same bits of two numbers) under the batch m so far: when both bounds on the
+// true quotient agree on it (Knuth's condition) and the cofactors stay below
+// 2^62, the step is taken (x, y and m updated) and true returned with the
+// quotient in q.
+bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q);
+
+// r[0..n) = p u + q v for signed cofactors of a batch (below 2^62), the
+// result known to be non-negative and to fit n limbs.
+void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q);
 
 // Lehmer's method on two limb arrays a >= b (a non-zero): each step takes a
 // batch of Euclidean quotients found from 62-bit leading parts and applies

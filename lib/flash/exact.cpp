@@ -50,33 +50,13 @@ int bit_length(bignum x) {
     return n == 0 ? 0 : (n - 1) * word_size_bits + std::bit_width(x[n]);
 }
 
-int load(limb* to, bignum x) {
-    const int n = intlen(x);
-    const int count = limbs_for_words(n);
-    to[count] = 0;
-    if (count > 0) to[count - 1] = 0;
-    std::memcpy(to, x + 1, static_cast<std::size_t>(n) * sizeof(mpword));
-    return count;
-}
-
-// x = the positive integer in limbs from[0..count), over what x held.
-void store(bignum x, const limb* from, int count) {
-    const int old = intlen(x);
-    // The value is below x's old one: no more words than it had.
-    int n = std::min(count * static_cast<int>(sizeof(limb) / sizeof(mpword)), old);
-    std::memcpy(x + 1, from, static_cast<std::size_t>(n) * sizeof(mpword));
-    while (n > 0 && x[n] == 0) --n;
-    if (old > n) std::memset(x + n + 1, 0, static_cast<std::size_t>(old - n) * sizeof(mpword));
-    set_length(x, n, false);
-}
-
 // x = x / g, exactly, for g of g_count limbs (g's buffer is shifted and put back).
 void divide_exactly(bignum x, limb* g, int g_count) {
     limb* u = limb_space(1);
     limb* q = limb_space(3);
-    const int n = load(u, x);
+    const int n = load_magnitude(u, x);
     divide_limbs(u, n, g, g_count, q);
-    store(x, q, n - g_count + 1);
+    store_magnitude(x, q, n - g_count + 1, intlen(x));
 }
 
 }  // namespace
@@ -91,7 +71,7 @@ bool exact_quotient(bignum num, bignum den, bool negative, bignum z) {
     const bool num_larger = numcmp(num, den) > 0;
     limb* a = limb_space(0);
     limb* b = limb_space(1);
-    const int na = load(a, num_larger ? num : den), nb = load(b, num_larger ? den : num);
+    const int na = load_magnitude(a, num_larger ? num : den), nb = load_magnitude(b, num_larger ? den : num);
     const int limit = give_up_bits(bit_length(num_larger ? num : den), bit_length(num_larger ? den : num), words);
     const int g_count = limb_gcd(a, na, b, nb, limb_space(2), limb_space(3), limit);
     if (g_count == 0) return false;

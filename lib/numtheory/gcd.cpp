@@ -118,16 +118,6 @@ int magnitude_compare(bignum x, bignum y) {
     return 0;
 }
 
-// Loads the magnitude of x into limbs (a limb of room above); returns the count.
-int load_limbs(limb* to, bignum x) {
-    const int n = intlen(x);
-    const int count = limbs_for_words(n);
-    to[count] = 0;
-    if (count > 0) to[count - 1] = 0;
-    std::memcpy(to, x + 1, static_cast<std::size_t>(n) * sizeof(mpword));
-    return count;
-}
-
 // Words that the non-negative value v takes in the internal base.
 int words_of(std::int64_t v) {
     const auto base = static_cast<std::int64_t>(internal_base_value());
@@ -184,19 +174,15 @@ void finish_in_one_word(bignum X, bignum Y) {
 // returns whether that is x.
 bool load_ordered(bignum x, bignum y, limb* larger, int& n_larger, limb* smaller, int& n_smaller) {
     const bool x_larger = magnitude_compare(x, y) >= 0;
-    n_larger = load_limbs(larger, x_larger ? x : y);
-    n_smaller = load_limbs(smaller, x_larger ? y : x);
+    n_larger = load_magnitude(larger, x_larger ? x : y);
+    n_smaller = load_magnitude(smaller, x_larger ? y : x);
     return x_larger;
 }
 
 // z = the limbs from[0..count) with the given sign, the value known to take no
 // more than `most` words.
 void store_limbs(bignum z, const limb* from, int count, int most, bool negative) {
-    const int words = std::min(count * static_cast<int>(sizeof(limb) / sizeof(mpword)), most);
-    numzero(z);
-    std::memcpy(z + 1, from, static_cast<std::size_t>(words) * sizeof(mpword));
-    set_length(z, words, false);
-    trimlen(z);
+    store_magnitude(z, from, count, most);
     if (negative && z[0] != 0) z[0] |= lib.sign_bit;
 }
 
