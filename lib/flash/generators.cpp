@@ -122,15 +122,26 @@ void full_leading_parts(bignum a, bignum b) {
     const int from = bits > 62 ? bits - 62 : 0;
     lib.ratio_u = static_cast<std::int64_t>(bits_from(a, from));
     lib.ratio_v = static_cast<std::int64_t>(bits_from(b, from));
+    // Parts that are the numbers themselves give every quotient exactly.
+    lib.ratio_exact = from == 0;
 }
 
 // A step of the full base's batch: the next quotient, -3 when the batch ends
-// there, or -2 for a quotient longer than max_words. A quotient of
+// there, -1 when the expansion has, or -2 for a quotient longer than max_words. A quotient of
 // size_limit or more is put into p, as a full division would leave it.
 std::int16_t full_lehmer_step(bignum p) {
     lehmer_batch m{lib.ratio_a, lib.ratio_b, lib.ratio_k, lib.ratio_d};
     std::int64_t u = lib.ratio_u, v = lib.ratio_v, q = 0;
-    if (!lehmer_next(u, v, m, q)) return -3;
+    if (lib.ratio_exact) {
+        if (v == 0) return -1;
+        q = u / v;
+        m = {m.c, m.d, m.a - q * m.c, m.b - q * m.d};
+        const std::int64_t next = u - q * v;
+        u = v;
+        v = next;
+    } else if (!lehmer_next(u, v, m, q)) {
+        return -3;
+    }
     lib.ratio_a = m.a;
     lib.ratio_b = m.b;
     lib.ratio_k = m.c;
