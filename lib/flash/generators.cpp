@@ -103,8 +103,13 @@ std::int16_t lehmer_step() {
 }
 
 // The full base takes its leading parts as 62 bits of a (its top ones) and
-// the same bits of b, and its cofactors below 2^62 (the limb engine's).
-bool full_batches() { return limbs_available && lib.word_base == 0; }
+// the same bits of b, and its cofactors below 2^62 (the limb engine's). The
+// 32-bit build's own 30-bit batches cost less on numbers of a few limbs; the
+// choice is made afresh at each batch, whose state it alone reads.
+bool full_batches() {
+    constexpr int fewest_words = word_size_bits == 16 ? 0 : 16;
+    return limbs_available && lib.word_base == 0 && intlen(lib.scratch5) > fewest_words;
+}
 
 // floor(x / 2^from) mod 2^64.
 std::uint64_t bits_from(bignum x, int from) {
