@@ -1,11 +1,12 @@
 // Flash arithmetic beside GMP's rationals: fadd, fmul and fdiv at the
 // calculator's size (10 words, 16-bit build) and at 100 words (32-bit build),
-// on operands whose results stay exact and on ones whose results must be
+// with a smaller and a larger capacity beside each, on operands whose results stay exact and on ones whose results must be
 // rounded to the capacity (GMP keeps those exact, which costs it more).
 #include <korvex.h>
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -18,7 +19,9 @@ using korvex_bench::random_pair;
 
 namespace {
 
-constexpr int capacity_words = word_size_bits == 16 ? 10 : 100;
+// Capacities in words; the second is the one each build is tuned for.
+constexpr int capacities_16[] = {4, 10, 40};
+constexpr int capacities_32[] = {8, 100, 400};
 
 // x = v, an integer that fits the capacity.
 void set_integer(const mpz_t v, bignum x) {
@@ -49,12 +52,12 @@ void random_fraction(std::mt19937_64& rng, int words, bignum f, mpq_t g) {
 struct operands {
     // Exact: parts of a quarter of the capacity, so that sums, products and
     // quotients fit. Rounded: operands filling the capacity.
-    explicit operands(bool exact) {
+    operands(int capacity_words, bool exact) {
         korvex_bench::start(capacity_words * word_size_bits);
         for (bignum* b : {&x, &y, &z}) *b = korvar(0);
         for (mpq_ptr g : {gx, gy, gz}) mpq_init(g);
         std::mt19937_64 rng(exact ? 1 : 2);
-        const int words = exact ? (capacity_words - 1) / 4 : capacity_words / 2;
+        const int words = exact ? std::max(1, (capacity_words - 1) / 4) : capacity_words / 2;
         random_fraction(rng, words, x, gx);
         random_fraction(rng, words, y, gy);
     }
@@ -68,13 +71,13 @@ struct operands {
 
 template <void (*op)(bignum, bignum, bignum)>
 void korvex_run(benchmark::State& state) {
-    operands o(state.range(0) != 0);
+    operands o(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) op(o.x, o.y, o.z);
 }
 
 template <void (*op)(mpq_ptr, mpq_srcptr, mpq_srcptr)>
 void gmp_run(benchmark::State& state) {
-    operands o(state.range(0) != 0);
+    operands o(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) op(o.gz, o.gx, o.gy);
 }
 
@@ -86,11 +89,14 @@ void register_all() {
     } operations[] = {{"fadd", korvex_run<fadd>, gmp_run<mpq_add>},
                       {"fmul", korvex_run<fmul>, gmp_run<mpq_mul>},
                       {"fdiv", korvex_run<fdiv>, gmp_run<mpq_div>}};
+    const auto& capacities = word_size_bits == 16 ? capacities_16 : capacities_32;
     for (const auto& op : operations) {
-        for (int exact : {1, 0}) {
-            const std::string label = std::string(exact ? "exact" : "rounded") + "-" + std::to_string(capacity_words) + "w";
-            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex/" + label).c_str(), op.korvex)->Arg(exact)->MinWarmUpTime(0.1);
-            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp/" + label).c_str(), op.gmp)->Arg(exact)->MinWarmUpTime(0.1);
+        for (int words : capacities) {
+            for (int exact : {1, 0}) {
+                const std::string label = std::string(exact ? "exact" : "rounded") + "-" + std::to_string(words) + "w";
+                benchmark::RegisterBenchmark((std::string(op.name) + "/korvex/" + label).c_str(), op.korvex)->Args({words, exact})->MinWarmUpTime(0.1);
+                benchmark::RegisterBenchmark((std::string(op.name) + "/gmp/" + label).c_str(), op.gmp)->Args({words, exact})->MinWarmUpTime(0.1);
+            }
         }
     }
 }

@@ -98,7 +98,7 @@ void gmp_isprime(benchmark::State& state) {
 }
 
 void register_all() {
-    const std::vector<int> labels = word_size_bits == 16 ? std::vector<int>{1600} : std::vector<int>{256, 1024};
+    const std::vector<int> labels = word_size_bits == 16 ? std::vector<int>{1600} : std::vector<int>{256, 1024, 2048};
     const struct {
         const char* name;
         void (*korvex_run)(benchmark::State&);

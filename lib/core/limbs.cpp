@@ -2,6 +2,7 @@
 
 #include "internal.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -71,16 +72,34 @@ void divide_rows(limb* u, int nu, const limb* v, int nv, limb* q) {
 // than the cross products they save.
 constexpr int square_threshold = 8;
 
-int limb_stride() { return limb_workspace_size(lib.max_words) / 4; }
+int limb_stride() { return limb_workspace_size(lib.max_words) / limb_arrays; }
 
 }  // namespace
 
 int limb_workspace_size(int max_words) {
     // Each array holds a double-length number plus two limbs of slack.
-    return 4 * (limbs_for_words(2 * max_words + 2) + 2);
+    return limb_arrays * (limbs_for_words(2 * max_words + 2) + 2);
 }
 
 limb* limb_space(int i) { return reinterpret_cast<limb*>(lib.limb_scratch) + i * limb_stride(); }
+
+int load_magnitude(limb* to, bignum x) {
+    const int n = intlen(x);
+    const int count = limbs_for_words(n);
+    to[count] = 0;
+    if (count > 0) to[count - 1] = 0;
+    std::memcpy(to, x + 1, static_cast<std::size_t>(n) * sizeof(mpword));
+    return count;
+}
+
+void store_magnitude(bignum x, const limb* from, int count, int most) {
+    const int old = numwords(x);
+    int n = std::min(count * static_cast<int>(sizeof(limb) / sizeof(mpword)), most);
+    std::memcpy(x + 1, from, static_cast<std::size_t>(n) * sizeof(mpword));
+    while (n > 0 && x[n] == 0) --n;
+    if (old > n) std::memset(x + n + 1, 0, static_cast<std::size_t>(old - n) * sizeof(mpword));
+    set_length(x, n, false);
+}
 
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m) {
     limb* a = limb_space(0);
@@ -112,29 +131,9 @@ int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words
     while (b[nv - 1] == 0) --nv;
     while (nu > 0 && a[nu - 1] == 0) --nu;
     assert(nu > 0);
-    a[nu] = 0;
-
-    const int s = std::countl_zero(b[nv - 1]);
-    if (s != 0) {
-        shift_left(b, b, nv, s);
-        shift_left(a, a, nu, s);
-    }
     // Quotient limbs 0..nu are written or read below; limbs_for_words(n) >= nu.
     std::memset(quotient, 0, sizeof(limb) * static_cast<std::size_t>(limbs_for_words(n) + 1));
-    if (nv == 1) {
-        // The divisor fits one limb: a row of two-limb by one-limb divisions.
-        dlimb r = 0;
-        for (int j = nu; j >= 0; --j) {
-            const dlimb t = (r << limb_bits) | a[j];
-            quotient[j] = static_cast<limb>(t / b[0]);
-            r = t % b[0];
-        }
-        std::memset(a, 0, sizeof(limb) * static_cast<std::size_t>(nu + 1));
-        a[0] = static_cast<limb>(r);
-    } else if (nu >= nv) {
-        divide_rows(a, nu, b, nv, quotient);
-    }
-    if (s != 0) shift_right(a, nv, s);
+    divide_limbs(a, nu, b, nv, quotient);
 
     int q_length = q_words;
     while (q_length > 0 && word_of(quotient, q_length - 1) == 0) --q_length;
@@ -142,6 +141,148 @@ int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words
     std::memset(u, 0, static_cast<std::size_t>(n) * sizeof(mpword));
     store_words(u, a, m);
     return q_length;
+}
+
+void divide_limbs(limb* a, int nu, limb* b, int nv, limb* q) {
+    assert(nv >= 1 && b[nv - 1] != 0);
+    a[nu] = 0;
+    if (nv == 1) {
+        // The divisor fits one limb: a row of two-limb by one-limb divisions.
+        dlimb r = 0;
+        for (int j = nu; j >= 0; --j) {
+            const dlimb t = (r << limb_bits) | a[j];
+            q[j] = static_cast<limb>(t / b[0]);
+            r = t % b[0];
+        }
+        std::memset(a, 0, sizeof(limb) * static_cast<std::size_t>(nu + 1));
+        a[0] = static_cast<limb>(r);
+        return;
+    }
+    const int s = std::countl_zero(b[nv - 1]);
+    if (s != 0) {
+        shift_left(b, b, nv, s);
+        shift_left(a, a, nu, s);
+    }
+    if (nu >= nv) divide_rows(a, nu, b, nv, q);
+    if (s != 0) {
+        shift_right(a, nv, s);
+        shift_right(b, nv, s);
+    }
+}
+
+namespace {
+
+// Limb count of a[0..n) without its leading zero limbs.
+int trimmed(const limb* a, int n) {
+    while (n > 0 && a[n - 1] == 0) --n;
+    return n;
+}
+
+using wide = __int128;
+
+// n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
+// sequence are small, so a few subtractions usually spare the division.
+std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
+    std::int64_t q = 0;
+    for (; q < 3 && n >= d; ++q) n -= d;
+    return n < d ? q : q + n / d;
+}
+
+// Bits of the leading parts: below 63, so that a part plus a cofactor (which
+// stays below the part) never leaves a signed 64-bit word.
+constexpr int leading_bits = 62;
+
+}  // namespace
+
+bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
+    const std::int64_t low = y + m.c, high = y + m.d;
+    if (low <= 0 || high <= 0 || x + m.a < 0) return false;
+    q = small_quotient(x + m.a, low);
+    std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
+    if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
+        __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
+        return false;
+    const std::int64_t rest = x + m.b - qh;
+    if (rest < 0 || rest >= high) return false;
+    std::int64_t c = 0, d = 0;
+    if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) return false;
+    constexpr std::int64_t limit = std::int64_t{1} << 62;
+    if (c <= -limit || c >= limit || d <= -limit || d >= limit) return false;
+    m = {m.c, m.d, c, d};
+    const std::int64_t next = x - qy;
+    x = y;
+    y = next;
+    return true;
+}
+
+void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q) {
+    wide carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const wide t = wide{p} * u[i] + wide{q} * v[i] + carry;
+        r[i] = static_cast<limb>(t);
+        carry = t >> limb_bits;
+    }
+    assert(carry == 0);
+}
+
+namespace {
+
+// The batch of every quotient the leading parts x >= y decide.
+lehmer_batch leading_batch(std::int64_t x, std::int64_t y) {
+    lehmer_batch m;
+    for (std::int64_t q = 0; lehmer_next(x, y, m, q);) {
+    }
+    return m;
+}
+
+}  // namespace
+
+lehmer::lehmer(limb* a, int na, limb* b, int nb, limb* t, limb* w)
+    : a_(a), b_(b), t_(t), w_(w), result_(a), na_(trimmed(a, na)), nb_(trimmed(b, nb)) {
+    assert(na_ > 0);
+}
+
+lehmer_batch lehmer::step() {
+    assert(nb_ > 0);
+    std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
+    // The top leading_bits bits of a, and the same bits of b.
+    const int s = std::countl_zero(a_[na_ - 1]) - (limb_bits - leading_bits);
+    const auto top = [&](const limb* x) {
+        const limb high = x[na_ - 1], low = na_ > 1 ? x[na_ - 2] : 0;
+        if (s >= 0) return static_cast<std::int64_t>(s == 0 ? high : (high << s) | (low >> (limb_bits - s)));
+        return static_cast<std::int64_t>(high >> -s);
+    };
+    const lehmer_batch m = leading_batch(top(a_), top(b_));
+    if (m.b == 0) {
+        // Not a single quotient from the leading parts: divide in full.
+        divide_limbs(a_, na_, b_, nb_, w_);
+        quotient_count_ = trimmed(w_, na_ - nb_ + 1);
+        std::swap(a_, b_);
+        na_ = nb_;
+        nb_ = trimmed(b_, nb_);
+        return m;
+    }
+    combine_rows(t_, a_, b_, na_, m.a, m.b);
+    combine_rows(w_, a_, b_, na_, m.c, m.d);
+    std::swap(a_, t_);
+    std::swap(b_, w_);
+    na_ = trimmed(a_, na_);
+    nb_ = trimmed(b_, na_);
+    return m;
+}
+
+int lehmer::finish() {
+    if (a_ != result_) std::memcpy(result_, a_, sizeof(limb) * static_cast<std::size_t>(na_));
+    return na_;
+}
+
+int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits) {
+    lehmer run(a, na, b, nb, t, w);
+    while (!run.done()) {
+        if (run.larger_bits() < give_up_bits) return 0;
+        run.step();
+    }
+    return run.finish();
 }
 
 }  // namespace korvex

@@ -33,10 +33,12 @@ inline int limbs_for_words(int words) {
 }
 
 // Limb workspace needed for numbers of up to `max_words` digit words (double
-// length included): four arrays, allocated once by korsys.
+// length included): limb_arrays arrays, allocated once by korsys.
+inline constexpr int limb_arrays = 8;
 int limb_workspace_size(int max_words);
 
-// Limb array i (0 to 3) of the workspace, each room for a double-length number.
+// Limb array i (0 to limb_arrays - 1) of the workspace, each room for a
+// double-length number and two limbs more.
 limb* limb_space(int i);
 
 // --- Limb rows (arrays of limbs, least significant first) -------------------
@@ -112,6 +114,14 @@ inline void multiply_rows(limb* r, const limb* a, int n, const limb* b, int m) {
 
 // --- Whole operations on digit arrays ----------------------------------------
 
+// The magnitude of the full-base integer x into limbs, with zeros above it up
+// to one limb more; returns the limb count.
+int load_magnitude(limb* to, bignum x);
+
+// x = the non-negative value in from[0..count), known to take no more than
+// `most` words; x's words above it are cleared.
+void store_magnitude(bignum x, const limb* from, int count, int most);
+
 // z = x * y for full-base digit arrays (x of n words, y of m words, z of n + m
 // words); x and y may be the same array (squaring). z must not overlap them.
 void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m);
@@ -122,6 +132,63 @@ void limb_multiply(mpword* z, const mpword* x, int n, const mpword* y, int m);
 // left holding the remainder in its low m words and zeros above; v is not
 // changed.
 int limb_divide(mpword* u, int n, const mpword* v, int m, mpword* q, int q_words);
+
+// Long division of the limb array a[0..nu) by b[0..nv) (top limb non-zero);
+// a and b must have room for a limb above them. The quotient's limbs 0..nu-nv
+// (nu >= nv) go to q, which has room for nu + 1; the remainder is left in
+// a[0..nv) with zeros above it up to a[nu]. b is shifted and put back.
+void divide_limbs(limb* a, int nu, limb* b, int nv, limb* q);
+
+// The cofactors of a batch of Euclidean steps: the numbers (u, v) become
+// (a u + b v, c u + d v). Their signs alternate (a and d of one sign, b and c
+// of the other, or zero), and b = 0 means that no step was taken.
+struct lehmer_batch {
+    std::int64_t a = 1, b = 0, c = 0, d = 1;
+};
+
+// One Euclidean step on the leading parts x >= y (of at most 62 bits, the
+// same bits of two numbers) under the batch m so far: when both bounds on the
+// true quotient agree on it (Knuth's condition) and the cofactors stay below
+// 2^62, the step is taken (x, y and m updated) and true returned with the
+// quotient in q.
+bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q);
+
+// r[0..n) = p u + q v for signed cofactors of a batch (below 2^62), the
+// result known to be non-negative and to fit n limbs.
+void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q);
+
+// Lehmer's method on two limb arrays a >= b (a non-zero): each step takes a
+// batch of Euclidean quotients found from 62-bit leading parts and applies
+// their cofactors (below 2^62) to both numbers in one pass, or, when the
+// leading parts cannot decide a single quotient, one long division. The
+// arrays a, b and the work arrays t and w (each with room for a's limbs and
+// two more) are consumed.
+class lehmer {
+public:
+    lehmer(limb* a, int na, limb* b, int nb, limb* t, limb* w);
+    bool done() const { return nb_ == 0; }
+    // Bits of the larger remainder.
+    int larger_bits() const { return (na_ - 1) * limb_bits + std::bit_width(a_[na_ - 1]); }
+    // One step; a batch with b = 0 was a division, whose quotient is then
+    // quotient()[0..quotient_count()) until the next step.
+    lehmer_batch step();
+    const limb* quotient() const { return w_; }
+    int quotient_count() const { return quotient_count_; }
+    // Once done: moves the divisor into the array first passed as a and
+    // returns its limb count.
+    int finish();
+
+private:
+    limb *a_, *b_, *t_, *w_, *result_;
+    int na_, nb_, quotient_count_ = 0;
+};
+
+// Greatest common divisor of a[0..na) >= b[0..nb) by the method above, left
+// in a; returns its limb count. Returns 0 instead, giving up early, once the
+// larger remainder has fallen below 2^give_up_bits: a caller that only wants
+// a divisor that large (small cofactors, that is) learns soon that there is
+// none.
+int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits);
 
 }  // namespace korvex
 

@@ -44,6 +44,13 @@ double float_parts(bignum x, int& exponent);
 // by the power of two exactly. spare is overwritten.
 void dconv_scaled(double d, int exponent, bignum p, bignum spare);
 
+// The short path of round: z = num/den (positive integers, in scratch5 and
+// scratch6) in lowest terms with the given sign, when the walk of its
+// continued fraction is sure to end exactly on it. Otherwise returns false
+// with num/den holding the same value (reduced, when that was learnt) for the
+// walk. Full base only; uses the limb workspace.
+bool exact_quotient(bignum num, bignum den, bool negative, bignum z);
+
 }  // namespace korvex
 
 #endif

@@ -7,9 +7,13 @@
 // returns the same; once negative it stays so.
 #include "flash.h"
 
+#include "../core/limbs.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -68,7 +72,9 @@ std::int16_t ratio_result(std::int16_t r) {
 // cofactors) and must be applied to the numbers.
 std::int16_t lehmer_step() {
     mpdword q;
-    const mpdword u = lib.ratio_u, v = lib.ratio_v;
+    const auto u = static_cast<mpdword>(lib.ratio_u), v = static_cast<mpdword>(lib.ratio_v);
+    auto a = static_cast<cofactor>(lib.ratio_a), b = static_cast<cofactor>(lib.ratio_b);
+    auto k = static_cast<cofactor>(lib.ratio_k), d = static_cast<cofactor>(lib.ratio_d);
     const auto widen = [](cofactor c) { return static_cast<mpdword>(static_cast<std::int64_t>(c)); };
     if (lib.ratio_exact) {
         if (v == 0) return -1;
@@ -76,23 +82,102 @@ std::int16_t lehmer_step() {
     } else {
         // The quotient is certain when both bounds of the leading parts give
         // it. u + A = 0 is u at the top of its range with A = 1: no bound.
-        const mpdword ua = u + widen(lib.ratio_a), ub = u + widen(lib.ratio_b);
-        const mpdword vk = v + widen(lib.ratio_k), vd = v + widen(lib.ratio_d);
+        const mpdword ua = u + widen(a), ub = u + widen(b);
+        const mpdword vk = v + widen(k), vd = v + widen(d);
         if (vk == 0 || vd == 0 || ua == 0) return -3;
         q = quotient(ua, vk);
         if (q != quotient(ub, vd)) return -3;
     }
-    if (too_big_for_batch(static_cast<std::int64_t>(q), lib.ratio_d)) return -3;
+    if (too_big_for_batch(static_cast<std::int64_t>(q), d)) return -3;
     const auto step = [q](cofactor& older, cofactor& newer) {
         const cofactor next = static_cast<cofactor>(older - static_cast<std::int64_t>(q) * newer);
         older = newer;
         newer = next;
     };
-    step(lib.ratio_a, lib.ratio_k);
-    step(lib.ratio_b, lib.ratio_d);
-    lib.ratio_u = v;
-    lib.ratio_v = u - q * v;
+    step(a, k);
+    step(b, d);
+    lib.ratio_a = a;
+    lib.ratio_b = b;
+    lib.ratio_k = k;
+    lib.ratio_d = d;
+    lib.ratio_u = static_cast<std::int64_t>(v);
+    lib.ratio_v = static_cast<std::int64_t>(u - q * v);
     return static_cast<std::int16_t>(q);
+}
+
+// The full base takes its leading parts as 62 bits of a (its top ones) and
+// the same bits of b, and its cofactors below 2^62 (the limb engine's). The
+// 32-bit build's own 30-bit batches cost less on numbers of a few limbs; the
+// choice is made afresh at each batch, whose state it alone reads.
+bool full_batches() {
+    constexpr int fewest_words = word_size_bits == 16 ? 0 : 16;
+    return limbs_available && lib.word_base == 0 && intlen(lib.scratch5) > fewest_words;
+}
+
+// floor(x / 2^from) mod 2^64.
+std::uint64_t bits_from(bignum x, int from) {
+    const int n = intlen(x);
+    const int first = from / word_size_bits + 1, shift = from % word_size_bits;
+    unsigned __int128 value = 0;
+    for (int i = first, at = 0; i <= n && at < 64 + word_size_bits; ++i, at += word_size_bits)
+        value |= static_cast<unsigned __int128>(x[i]) << at;
+    return static_cast<std::uint64_t>(value >> shift);
+}
+
+void full_leading_parts(bignum a, bignum b) {
+    const int n = intlen(a);
+    const int bits = (n - 1) * word_size_bits + std::bit_width(a[n]);
+    const int from = bits > 62 ? bits - 62 : 0;
+    lib.ratio_u = static_cast<std::int64_t>(bits_from(a, from));
+    lib.ratio_v = static_cast<std::int64_t>(bits_from(b, from));
+    // Parts that are the numbers themselves give every quotient exactly.
+    lib.ratio_exact = from == 0;
+}
+
+// A step of the full base's batch: the next quotient, -3 when the batch ends
+// there, -1 when the expansion has, or -2 for a quotient longer than max_words. A quotient of
+// size_limit or more is put into p, as a full division would leave it.
+std::int16_t full_lehmer_step(bignum p) {
+    lehmer_batch m{lib.ratio_a, lib.ratio_b, lib.ratio_k, lib.ratio_d};
+    std::int64_t u = lib.ratio_u, v = lib.ratio_v, q = 0;
+    if (lib.ratio_exact) {
+        if (v == 0) return -1;
+        q = u / v;
+        m = {m.c, m.d, m.a - q * m.c, m.b - q * m.d};
+        const std::int64_t next = u - q * v;
+        u = v;
+        v = next;
+    } else if (!lehmer_next(u, v, m, q)) {
+        return -3;
+    }
+    lib.ratio_a = m.a;
+    lib.ratio_b = m.b;
+    lib.ratio_k = m.c;
+    lib.ratio_d = m.d;
+    lib.ratio_u = u;
+    lib.ratio_v = v;
+    if (q < lib.size_limit) return static_cast<std::int16_t>(q);
+    const auto value = static_cast<std::uint64_t>(q);
+    const int words = (std::bit_width(value) + word_size_bits - 1) / word_size_bits;
+    if (words > lib.max_words) return -2;
+    numzero(p);
+    for (int i = 1; i <= words; ++i) p[i] = static_cast<mpword>(value >> (word_size_bits * (i - 1)));
+    set_length(p, words, false);
+    return lib.size_limit;
+}
+
+// a, b = A a + B b, K a + D b for the full base's cofactors, on limbs.
+void apply_full_batch(bignum a, bignum b) {
+    limb* u = limb_space(0);
+    limb* v = limb_space(1);
+    const int n = load_magnitude(u, a);
+    const int most = intlen(a);
+    std::memset(v, 0, sizeof(limb) * static_cast<std::size_t>(n + 1));
+    load_magnitude(v, b);
+    combine_rows(limb_space(2), u, v, n, lib.ratio_a, lib.ratio_b);
+    combine_rows(limb_space(3), u, v, n, lib.ratio_k, lib.ratio_d);
+    store_magnitude(a, limb_space(2), n, most);
+    store_magnitude(b, limb_space(3), n, most);
 }
 
 }  // namespace
@@ -125,7 +210,9 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             lib.ratio_b = 0;
             lib.ratio_k = 0;
             lib.ratio_d = 1;
-            if (n == 1) {
+            if (full_batches()) {
+                full_leading_parts(a, b);
+            } else if (n == 1) {
                 lib.ratio_exact = 1;
                 lib.ratio_u = a[1];
                 lib.ratio_v = b[1];
@@ -133,7 +220,7 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
                 leading_parts(a, b, n);
             }
         }
-        const std::int16_t q = lehmer_step();
+        const std::int16_t q = full_batches() ? full_lehmer_step(p) : lehmer_step();
         if (q != -3) return ratio_result(q);
 
         // End of the batch.
@@ -150,8 +237,12 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             numcopy(lib.scratch7, p);
             return ratio_result(numint(p));
         }
-        combine(a, lib.ratio_a, b, lib.ratio_b, lib.scratch0);
-        combine(a, lib.ratio_k, b, lib.ratio_d, b);
+        if (full_batches()) {
+            apply_full_batch(a, b);
+            continue;
+        }
+        combine(a, static_cast<cofactor>(lib.ratio_a), b, static_cast<cofactor>(lib.ratio_b), lib.scratch0);
+        combine(a, static_cast<cofactor>(lib.ratio_k), b, static_cast<cofactor>(lib.ratio_d), b);
         numcopy(lib.scratch0, a);
     }
 }

@@ -71,7 +71,7 @@ void round(bignum a, bignum b, bignum z) {
         }
         numcopy(num, z);
         setsign(negative ? -1 : 1, z);
-    } else {
+    } else if (!exact_quotient(num, den, negative, z)) {
         build(z, gen_ratio);
         if (negative && lib.err_code == 0) numneg(z, z);
     }

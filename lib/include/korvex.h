@@ -133,8 +133,8 @@ struct library_state {
     // leading parts, A, B, K, D the cofactors of the batch under way.
     std::int16_t ratio_index, ratio_result;
     int ratio_batch, ratio_exact;
-    mpdword ratio_u, ratio_v;
-    mpsword ratio_a, ratio_b, ratio_k, ratio_d;
+    std::int64_t ratio_u, ratio_v;
+    std::int64_t ratio_a, ratio_b, ratio_k, ratio_d;
     // gen_double: the float being expanded (set by dconv).
     double gen_value;
     std::int16_t double_index, double_result;

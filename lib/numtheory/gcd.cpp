@@ -2,10 +2,14 @@
 // found from one- or two-word leading parts of the two numbers, gathered in
 // small cofactors, and applied to the full numbers in one pass; where the
 // leading parts cannot decide a quotient, one full division step is taken.
+// egcd in the full base runs the same method on 64-bit limbs (limb_gcd).
 #include "numtheory.h"
+
+#include "../core/limbs.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -105,6 +109,15 @@ void apply(bignum X, bignum Y, const cofactors& k) {
     trimlen(Y);
 }
 
+// Compares |x| and |y|.
+int magnitude_compare(bignum x, bignum y) {
+    const int nx = intlen(x), ny = intlen(y);
+    if (nx != ny) return nx < ny ? -1 : 1;
+    for (int i = nx; i >= 1; --i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
 // Words that the non-negative value v takes in the internal base.
 int words_of(std::int64_t v) {
     const auto base = static_cast<std::int64_t>(internal_base_value());
@@ -157,11 +170,161 @@ void finish_in_one_word(bignum X, bignum Y) {
     set_length(X, 1, false);
 }
 
+// The magnitudes of x and y into limb arrays, the larger into `larger`;
+// returns whether that is x.
+bool load_ordered(bignum x, bignum y, limb* larger, int& n_larger, limb* smaller, int& n_smaller) {
+    const bool x_larger = magnitude_compare(x, y) >= 0;
+    n_larger = load_magnitude(larger, x_larger ? x : y);
+    n_smaller = load_magnitude(smaller, x_larger ? y : x);
+    return x_larger;
+}
+
+// z = the limbs from[0..count) with the given sign, the value known to take no
+// more than `most` words.
+void store_limbs(bignum z, const limb* from, int count, int most, bool negative) {
+    store_magnitude(z, from, count, most);
+    if (negative && z[0] != 0) z[0] |= lib.sign_bit;
+}
+
+// z = gcd(|x|, |y|) for integers in the full base, on 64-bit limbs.
+void limb_egcd(bignum x, bignum y, bignum z) {
+    limb* a = limb_space(0);
+    int na = 0, nb = 0;
+    load_ordered(x, y, a, na, limb_space(1), nb);
+    const int most = std::max(intlen(x), intlen(y));  // read before z, which may be x or y, is written
+    const int count = na == 0 ? 0 : limb_gcd(a, na, limb_space(1), nb, limb_space(2), limb_space(3), 0);
+    store_limbs(z, a, count, most, false);
+}
+
+// r = p u + q v for limb arrays (zero above their counts up to the longer)
+// and multipliers below 2^62; returns the limb count.
+int add_products(limb* r, const limb* u, int nu, limb p, const limb* v, int nv, limb q) {
+    const int n = std::max(nu, nv);
+    if (n == 0) return 0;
+    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(n));
+    r[n] = addmul_row(r, u, n, p);
+    r[n] += addmul_row(r, v, n, q);
+    int count = n + 1;
+    while (count > 0 && r[count - 1] == 0) --count;
+    return count;
+}
+
+// A signed coefficient of the extended algorithm, as a magnitude in limbs.
+struct coefficient {
+    limb* limbs;
+    int count;
+    int sign;  // -1, 0 or 1
+};
+
+// X = gcd(|x|, |y|) and A, the coefficient of |x| in it, for integers in the
+// full base: Euclid's remainder sequence by the limb engine, the coefficients
+// carried along. Coefficients of consecutive remainders alternate in sign,
+// like the cofactors of a batch, so their products never cancel: magnitudes
+// add and the sign is that of either product.
+void limb_xgcd(bignum x, bignum y, bignum X, bignum A) {
+    limb* a = limb_space(0);
+    int na = 0, nb = 0;
+    const bool x_larger = load_ordered(x, y, a, na, limb_space(1), nb);
+    const int most = std::max(intlen(x), intlen(y));
+    // The coefficients of |x| in the larger and in the smaller number.
+    coefficient older{limb_space(4), 1, 1}, newer{limb_space(5), 0, 0};
+    older.limbs[0] = 1;
+    if (!x_larger) std::swap(older, newer);
+    limb* spare = limb_space(6);
+    limb* other = limb_space(7);
+    if (na == 0) {
+        store_limbs(X, a, 0, most, false);
+        store_limbs(A, older.limbs, older.count, most, false);
+        return;
+    }
+    const auto pad = [&](coefficient& c, int n) {
+        std::memset(c.limbs + c.count, 0, sizeof(limb) * static_cast<std::size_t>(n - c.count + 1));
+    };
+    lehmer run(a, na, limb_space(1), nb, limb_space(2), limb_space(3));
+    while (!run.done()) {
+        const lehmer_batch m = run.step();
+        const int n = std::max(older.count, newer.count);
+        pad(older, n);
+        pad(newer, n);
+        if (m.b == 0) {
+            // (A, B) = (B, A - q B): the magnitudes add.
+            coefficient next{spare, 0, older.sign != 0 ? older.sign : -newer.sign};
+            const int nq = run.quotient_count();
+            if (newer.count == 0 || nq == 0) {
+                std::memcpy(spare, older.limbs, sizeof(limb) * static_cast<std::size_t>(older.count));
+                next.count = older.count;
+            } else {
+                multiply_rows(other, run.quotient(), nq, newer.limbs, newer.count);
+                const int product = nq + newer.count;
+                std::memset(spare, 0, sizeof(limb) * static_cast<std::size_t>(product + 1));
+                std::memcpy(spare, older.limbs, sizeof(limb) * static_cast<std::size_t>(older.count));
+                spare[product] = add_rows(spare, spare, other, product);
+                next.count = product + 1;
+                while (next.count > 0 && spare[next.count - 1] == 0) --next.count;
+            }
+            if (next.count == 0) next.sign = 0;
+            spare = older.limbs;
+            older = newer;
+            newer = next;
+            continue;
+        }
+        const auto sign_of = [](std::int64_t v) { return (v > 0) - (v < 0); };
+        const auto combined = [&](std::int64_t p, std::int64_t q, limb* to) {
+            coefficient c{to, 0, 0};
+            c.count = add_products(to, older.limbs, older.count, static_cast<limb>(p < 0 ? -p : p), newer.limbs,
+                                   newer.count, static_cast<limb>(q < 0 ? -q : q));
+            if (c.count != 0) c.sign = p != 0 && older.sign != 0 ? sign_of(p) * older.sign : sign_of(q) * newer.sign;
+            return c;
+        };
+        const coefficient first = combined(m.a, m.b, spare), second = combined(m.c, m.d, other);
+        other = newer.limbs;
+        spare = older.limbs;
+        older = first;
+        newer = second;
+    }
+    store_limbs(X, a, run.finish(), most, false);
+    store_limbs(A, older.limbs, older.count, most, older.sign < 0);
+}
+
+// The same in words, for any base: X and A (scratch1 to scratch5, the
+// pointers moved to where the results end).
+void word_xgcd(bignum x, bignum y, bignum& X, bignum& A) {
+    bignum Y = lib.scratch2, B = lib.scratch4, T = lib.scratch5;
+    numabs(x, X);
+    numabs(y, Y);
+    // A and B: the coefficients of |x| in X and in Y.
+    intset(1, A);
+    numzero(B);
+    cofactors k{0, 0, 0, 0};
+    while (Y[0] != 0) {
+        if (k.b == 0) {
+            divide(X, Y, T);
+            std::swap(X, Y);
+            {
+                // B*T may take more words than it has, if not more than A - B*T.
+                const size_check_off wide;
+                multiply(B, T, T);
+            }
+            subtract(A, T, A);
+            std::swap(A, B);
+        } else {
+            apply(X, Y, k);
+            apply_signed(A, B, k);
+        }
+        if (lib.err_code != 0 || Y[0] == 0) break;
+        k = intlen(X) == 1 ? lehmer_run(X[1], Y[1], true) : approximate_run(X, Y);
+    }
+}
+
 }  // namespace
 
 std::int16_t egcd(bignum x, bignum y, bignum z) {
     traced routine(TRACE_EGCD);
     if (!routine) return 0;
+    if (limbs_available && lib.word_base == 0 && !lib.trace_print && !isflash(x) && !isflash(y)) {
+        limb_egcd(x, y, z);
+        return numint(z);
+    }
     bignum X = lib.scratch1, Y = lib.scratch2;
     numabs(x, X);
     numabs(y, Y);
@@ -187,31 +350,11 @@ std::int16_t egcd(bignum x, bignum y, bignum z) {
 std::int16_t xgcd(bignum x, bignum y, bignum xd, bignum yd, bignum z) {
     traced routine(TRACE_XGCD);
     if (!routine) return 0;
-    bignum X = lib.scratch1, Y = lib.scratch2, A = lib.scratch3, B = lib.scratch4, T = lib.scratch5;
-    numabs(x, X);
-    numabs(y, Y);
-    // A and B: the coefficients of |x| in X and in Y.
-    intset(1, A);
-    numzero(B);
-    cofactors k{0, 0, 0, 0};
-    while (Y[0] != 0) {
-        if (k.b == 0) {
-            divide(X, Y, T);
-            std::swap(X, Y);
-            {
-                // B*T may take more words than it has, if not more than A - B*T.
-                const size_check_off wide;
-                multiply(B, T, T);
-            }
-            subtract(A, T, A);
-            std::swap(A, B);
-        } else {
-            apply(X, Y, k);
-            apply_signed(A, B, k);
-        }
-        if (lib.err_code != 0 || Y[0] == 0) break;
-        k = intlen(X) == 1 ? lehmer_run(X[1], Y[1], true) : approximate_run(X, Y);
-    }
+    bignum X = lib.scratch1, A = lib.scratch3, T = lib.scratch5;
+    if (limbs_available && lib.word_base == 0 && !lib.trace_print && !isflash(x) && !isflash(y))
+        limb_xgcd(x, y, X, A);
+    else
+        word_xgcd(x, y, X, A);
     if (lib.err_code != 0) return 0;
     if (is_negative(x) && A[0] != 0) A[0] ^= lib.sign_bit;
     if (is_negative(A)) {

@@ -2,6 +2,9 @@
 // residue of a few small primes.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <internal.h>
 
 #include "fixture.h"
@@ -47,6 +50,43 @@ TEST_P(Gcd, EgcdMatchesGmp) {
         ASSERT_EQ(to_mpz(x), a);
         egcd(x, y, y);
         ASSERT_EQ(to_mpz(y), g);
+    }
+}
+
+// Pairs that stress the leading-part steps: runs of quotient 1 (consecutive
+// Fibonacci numbers), one huge quotient, all-ones words, a common factor as
+// long as the numbers, and zero and one on either side.
+TEST_P(Gcd, EgcdOnHardPairs) {
+    bignum x = v[0], y = v[1], z = v[2];
+    const auto power = [](int k) {
+        mpz_class p = 1;
+        for (int i = 0; i < k; ++i) p *= internal_base();
+        return p;
+    };
+    const mpz_class capacity = power(lib.max_words);
+    std::vector<std::pair<mpz_class, mpz_class>> pairs;
+    for (mpz_class f0 = 0, f1 = 1; f1 < capacity; f1 += f0, std::swap(f0, f1)) pairs.emplace_back(f1, f0);
+    for (int k = 1; k <= lib.max_words; ++k) {
+        const mpz_class all_ones = power(k) - 1;
+        pairs.emplace_back(all_ones, all_ones - 1);
+        pairs.emplace_back(all_ones, (all_ones >> 1) | 1);
+        pairs.emplace_back(all_ones, 3);
+        const mpz_class g = random_words(rng, (k + 1) / 2, false);
+        pairs.emplace_back(g * random_words(rng, k / 2 + 1, true), g);
+        if (2 * k <= lib.max_words) pairs.emplace_back(g * (g + 1), g * (g - 1));
+    }
+    const mpz_class big = capacity - 1;
+    for (const mpz_class& other : {mpz_class(0), mpz_class(1), big, mpz_class(big / 7)}) {
+        pairs.emplace_back(big, other);
+        pairs.emplace_back(other, big);
+    }
+    pairs.emplace_back(0, 0);
+    for (const auto& [a, b] : pairs) {
+        const mpz_class g = gcd(a, b);
+        from_mpz(a, x);
+        from_mpz(b, y);
+        ASSERT_EQ(egcd(x, y, z), clamped(g)) << a << ", " << b;
+        ASSERT_EQ(to_mpz(z), g) << a << ", " << b;
     }
 }
 
