@@ -65,14 +65,16 @@ TEST_P(Gcd, EgcdOnHardPairs) {
     };
     const mpz_class capacity = power(lib.max_words);
     std::vector<std::pair<mpz_class, mpz_class>> pairs;
-    for (mpz_class f0 = 0, f1 = 1; f1 < capacity; f1 += f0, std::swap(f0, f1)) pairs.emplace_back(f1, f0);
+    // Consecutive Fibonacci numbers, the larger (f1) below the capacity.
+    for (mpz_class f0 = 0, f1 = 1; f1 < capacity; f0 += f1, std::swap(f0, f1)) pairs.emplace_back(f1, f0);
     for (int k = 1; k <= lib.max_words; ++k) {
         const mpz_class all_ones = power(k) - 1;
         pairs.emplace_back(all_ones, all_ones - 1);
         pairs.emplace_back(all_ones, (all_ones >> 1) | 1);
         pairs.emplace_back(all_ones, 3);
+        // A common factor of (k+1)/2 words times one of the rest: k words at most.
         const mpz_class g = random_words(rng, (k + 1) / 2, false);
-        pairs.emplace_back(g * random_words(rng, k / 2 + 1, true), g);
+        if (k > 1) pairs.emplace_back(g * random_words(rng, k / 2, true), g);
         if (2 * k <= lib.max_words) pairs.emplace_back(g * (g + 1), g * (g - 1));
     }
     const mpz_class big = capacity - 1;
