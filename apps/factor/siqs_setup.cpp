@@ -99,9 +99,7 @@ void fill_factor_base(const std::vector<std::uint32_t>& primes) {
     sq.plimit.assign(sq.fb, 0);
     for (int i = 2; i < sq.fb; ++i) {
         const std::uint32_t p = sq.prime[i];
-        std::uint32_t inv = p;  // Newton's iteration doubles the correct low bits
-        for (int round = 0; round < 4; ++round) inv *= 2 - p * inv;
-        sq.pinv[i] = inv;
+        sq.pinv[i] = word_inverse(p);
         sq.plimit[i] = 0xffffffffu / p;
     }
     sq.sieve_from = sq.fb;
