@@ -1,6 +1,6 @@
 // Re-expressing a number, integer or flash, from one internal word base in
 // another.
-#include "../core/internal.h"
+#include "radix.h"
 
 #include <cstdint>
 
@@ -33,7 +33,7 @@ bool muladd_chunk(const A& arith, bignum x, int& length, std::uint64_t m, std::u
 
 // to = the count words at `from`, digits of oldbase (0 = the full base), by
 // Horner's rule over chunks of old words from the top down.
-void convert_words(const mpword* from, int count, mpword oldbase, bignum to) {
+void convert_words_horner(const mpword* from, int count, mpword oldbase, bignum to) {
     numzero(to);
     const std::uint64_t old_base = oldbase == 0 ? std::uint64_t{1} << word_size_bits : oldbase;
     int per_chunk = 1;
@@ -56,6 +56,21 @@ void convert_words(const mpword* from, int count, mpword oldbase, bignum to) {
     });
     set_length(to, length, false);
     if (!fits) liberror(ERR_OVERFLOW);
+}
+
+// to = the count words at `from`, digits of oldbase, in the current word base.
+// Between the full base and another the limb kernels do the work.
+void convert_words(const mpword* from, int count, mpword oldbase, bignum to) {
+    if constexpr (radix_limbs_available) {
+        const bool into_full = lib.word_base == 0, from_full = oldbase == 0;
+        if (into_full != from_full) {
+            const bool fits = into_full ? radix_to_full(from, count, oldbase, to, word_limit())
+                                        : full_to_radix(from, count, to, word_limit());
+            if (!fits) liberror(ERR_OVERFLOW);
+            return;
+        }
+    }
+    convert_words_horner(from, count, oldbase, to);
 }
 
 }  // namespace

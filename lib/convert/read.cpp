@@ -3,6 +3,7 @@
 // bases 61 to 256 take every byte as one digit.
 #include "../core/internal.h"
 
+#include <array>
 #include <cstring>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -15,13 +16,17 @@ constexpr int longest_text = 32767;
 
 bool byte_mode() { return lib.digit_base > 60; }
 
-// Value of a digit character, or -1: 0-9, A-Z for 10 to 35, a-z for 36 to 61.
-int character_value(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 36;
-    return -1;
-}
+// Value of each character as a digit, or -1: 0-9, A-Z for 10 to 35, a-z for 36 to 61.
+constexpr auto character_values = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                    : c >= 'A' && c <= 'Z' ? static_cast<std::int8_t>(c - 'A' + 10)
+                    : c >= 'a' && c <= 'z' ? static_cast<std::int8_t>(c - 'a' + 36)
+                                           : std::int8_t{-1};
+    }
+    return values;
+}();
 
 // read_length is a per-call setting: whatever happens, the next read starts
 // measuring afresh.
@@ -90,35 +95,94 @@ bool take_text(std::FILE* stream) {
     return measure();
 }
 
+// Digits gathered into words of the internal base as they are read from the
+// least significant end, with the same effect on x as setting them one by one
+// with putdig: after any digit, x holds the digits read so far.
+class digit_packer {
+public:
+    explicit digit_packer(bignum x) : x_(x) {
+        mpword scale = 1;
+        for (int k = 0; k < lib.word_digits; ++k, scale = static_cast<mpword>(scale * lib.digit_base)) place_[k] = scale;
+    }
+
+    // Adds the digit at the next position; false (with the error putdig
+    // reports) when that position is beyond the allowed length.
+    bool add(mpword value) {
+        if (slot_ == 0 && word_ == most_words()) {
+            flush();
+            putdig(static_cast<std::int16_t>(value), x_, static_cast<std::int16_t>(position()));
+            return false;
+        }
+        partial_ = static_cast<mpword>(partial_ + value * place_[slot_]);
+        if (++slot_ == lib.word_digits) {
+            x_[++word_] = partial_;
+            partial_ = 0;
+            slot_ = 0;
+        }
+        return true;
+    }
+
+    // Digits read since the start or the last restart.
+    int position() const { return word_ * lib.word_digits + slot_ + 1; }
+
+    // Makes x the number read so far.
+    void flush() {
+        int length = word_;
+        if (slot_ != 0) x_[length = word_ + 1] = partial_;
+        if (length > intlen(x_)) set_length(x_, length, is_negative(x_));
+        trimlen(x_);
+    }
+
+    // Starts a new number at position 1 (x has been cleared).
+    void restart() {
+        word_ = slot_ = 0;
+        partial_ = 0;
+    }
+
+private:
+    // Words a digit may reach: putdig's limit.
+    static int most_words() { return lib.size_check ? lib.max_words : 2 * lib.max_words; }
+
+    bignum x_;
+    mpword place_[word_size_bits] = {};
+    mpword partial_ = 0;
+    int word_ = 0, slot_ = 0;
+};
+
 // x = the digits of text[begin, end), least significant last, with at most one
 // "/" or "." among them in character mode. Returns false on an error.
 bool read_digits(const char* text, int begin, int end, bignum x) {
     const bool characters = !byte_mode();
     bignum denominator = lib.scratch0;
     bool separated = false;
-    int position = 0;
+    digit_packer digits(x);
     for (int k = end - 1; k >= begin; --k) {
         const auto c = static_cast<unsigned char>(text[k]);
         if (characters && !separated && (c == '/' || c == '.')) {
+            digits.flush();
             if (c == '/') {
                 numcopy(x, denominator);
                 numzero(x);
-                position = 0;
+                digits.restart();
             } else {
                 numzero(denominator);
-                putdig(1, denominator, static_cast<std::int16_t>(position + 1));
+                putdig(1, denominator, static_cast<std::int16_t>(digits.position()));
             }
             separated = true;
             continue;
         }
-        const int value = characters ? character_value(c) : c;
+        const int value = characters ? character_values[c] : c;
         if (value < 0 || static_cast<mpword>(value) >= lib.digit_base) {
+            digits.flush();
             liberror(ERR_INPUT_FORMAT);
             return false;
         }
-        putdig(static_cast<std::int16_t>(value), x, static_cast<std::int16_t>(++position));
-        if (lib.err_code != 0) return false;
+        // A point past the allowed length has failed already: the next
+        // character is still checked, as a digit is.
+        if (lib.err_code != 0 || !digits.add(static_cast<mpword>(value))) return false;
     }
+    digits.flush();
+    if (lib.err_code != 0) return false;
     if (separated) {
         trimlen(denominator);
         // Each part was bounded digit by digit; a fraction too long as a whole

@@ -1,6 +1,7 @@
 // Writing numbers as text in digit_base, to a stream or into the caller's
 // string: integers, fractions with "/", or fractions with a point.
 #include "digits.h"
+#include "../core/limbs.h"
 
 #include <algorithm>
 
@@ -58,10 +59,11 @@ int lowest_nonzero_digit(const mpword* v) {
 }
 
 // The digits of an integer read from the top down: each word is split into
-// its digits once, when the first of them is asked for.
+// its digits once, when the first of them is asked for, by multiplications
+// with the digit base's reciprocal.
 class digit_cursor {
 public:
-    explicit digit_cursor(const mpword* v) : v_(v) {}
+    explicit digit_cursor(const mpword* v) : v_(v), by_digit_(lib.digit_base) {}
     mpword at(int j) {
         const int w = (j - 1) / lib.word_digits + 1;
         if (w != word_) split(w);
@@ -71,11 +73,11 @@ public:
 private:
     void split(int w) {
         word_ = w;
-        mpword x = w <= intlen(v_) ? v_[w] : 0;
-        for (int k = 0; k < lib.word_digits; ++k, x = static_cast<mpword>(x / lib.digit_base))
-            digits_[k] = static_cast<mpword>(x % lib.digit_base);
+        limb x = w <= intlen(v_) ? v_[w] : 0;
+        for (int k = 0; k < lib.word_digits; ++k) digits_[k] = static_cast<mpword>(divrem_limb(&x, 1, by_digit_));
     }
     const mpword* v_;
+    limb_divisor by_digit_;
     int word_ = 0;
     mpword digits_[word_size_bits];  // base 2 has the most digits per word
 };

@@ -190,6 +190,22 @@ private:
 // none.
 int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits);
 
+// --- Division by one limb through its reciprocal ------------------------------
+
+// A divisor with a precomputed reciprocal: each two-limb by one-limb division
+// then costs two multiplications instead of a hardware divide.
+struct limb_divisor {
+    explicit limb_divisor(limb d);
+    limb value;    // the divisor as given
+    limb normal;   // shifted up so that its top bit is set
+    limb inverse;  // floor((B^2 - 1) / normal) - B, B the limb base
+    int shift;
+};
+
+// a[0..n) = a[0..n) div d; returns the remainder.
+limb divrem_limb(limb* a, int n, const limb_divisor& d);
+
+
 }  // namespace korvex
 
 #endif

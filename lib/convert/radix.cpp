@@ -1,0 +1,175 @@
+// Conversion between the full base and a smaller word base on 64-bit limbs.
+// Reading gathers as many old words as fit a limb into one chunk, so that each
+// pass over the limbs takes several words at once. Writing splits the number
+// by powers of the new base, divide and conquer, down to a few limbs, then
+// peels off a limb of new words per division by the largest power that fits.
+#include "radix.h"
+
+#include <bit>
+#include <limits>
+
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
+
+namespace {
+
+// The largest power of the word base w that fits one limb, and how many words
+// of base w it spans.
+struct limb_chunk {
+    explicit limb_chunk(mpword w) {
+        for (; value <= std::numeric_limits<limb>::max() / w; value *= w) ++words;
+    }
+    limb value = 1;
+    int words = 0;
+};
+
+int trimmed(const limb* a, int n) {
+    while (n > 0 && a[n - 1] == 0) --n;
+    return n;
+}
+
+// r[0..n) = r[0..n) * m + k; returns the carry limb.
+limb muladd_limb_row(limb* r, int n, limb m, limb k) {
+    limb carry = k;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(r[i]) * m + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    return carry;
+}
+
+// Number of full-base words that the limbs r[0..n) (top limb non-zero) take.
+int words_of_limbs(const limb* r, int n) {
+    if (n == 0) return 0;
+    constexpr int per_limb = limb_bits / word_size_bits;
+    return (n - 1) * per_limb + (std::bit_width(r[n - 1]) + word_size_bits - 1) / word_size_bits;
+}
+
+// Numbers of at most this many limbs are written by repeated division by one
+// limb; longer ones are first split by powers of the base.
+constexpr int split_threshold = 6;
+
+// Enough powers for any capacity: each doubles the one before it.
+constexpr int most_powers = 24;
+
+// Writes a limb array as words of the current word base into a cleared number.
+class radix_writer {
+public:
+    radix_writer(bignum to, int limit)
+        : to_(to), limit_(limit), base_(lib.word_base), chunk_(base_), by_chunk_(chunk_.value), by_word_(base_) {}
+
+    // Writes a[0..n), which it consumes; false when words above the limit
+    // would be non-zero.
+    bool write(limb* a, int n) {
+        n = trimmed(a, n);
+        if (n > split_threshold) make_powers(n);
+        split(a, n, power_count_ - 1, 0, limb_space(4));
+        set_length(to_, top_, false);
+        return !overflow_;
+    }
+
+private:
+    // power_[j] = chunk^(2^j), each followed by a spare limb that the long
+    // division uses; only powers that can split an n-limb number are made.
+    void make_powers(int n) {
+        limb* p = limb_space(1);
+        p[0] = chunk_.value;
+        power_[0] = p;
+        power_size_[0] = 1;
+        power_count_ = 1;
+        while (power_count_ < most_powers && 2 * power_size_[power_count_ - 1] - 1 <= (n + 1) / 2) {
+            const int j = power_count_++;
+            limb* next = power_[j - 1] + power_size_[j - 1] + 1;
+            square_rows(next, power_[j - 1], power_size_[j - 1]);
+            power_[j] = next;
+            power_size_[j] = trimmed(next, 2 * power_size_[j - 1]);
+        }
+        assert(power_[power_count_ - 1] + 2 * power_size_[power_count_ - 1] <= limb_space(4));
+    }
+
+    // Writes a[0..n) from word position `at` up, splitting by the largest of
+    // power_[0..j] that leaves two halves of about the same size. The
+    // quotients go on the stack; a's limb above n is room for the division.
+    void split(limb* a, int n, int j, int at, limb* stack) {
+        n = trimmed(a, n);
+        if (n <= split_threshold) {
+            divide_out(a, n, at);
+            return;
+        }
+        while (2 * power_size_[j] > n + 1) --j;
+        const int size = power_size_[j];
+        assert(j >= 1 && size >= 2);
+        limb* quotient = stack;
+        divide_limbs(a, n, power_[j], size, quotient);
+        limb* rest = stack + (n - size + 2);
+        split(a, size, j - 1, at, rest);
+        split(quotient, n - size + 1, j, at + (chunk_.words << j), rest);
+    }
+
+    // Writes a[0..n) a chunk at a time, the lowest first.
+    void divide_out(limb* a, int n, int at) {
+        for (; n > 0; n = trimmed(a, n), at += chunk_.words) put_chunk(divrem_limb(a, n, by_chunk_), at);
+    }
+
+    void put_chunk(limb c, int at) {
+        for (; c != 0; ++at) put(at, static_cast<mpword>(divrem_limb(&c, 1, by_word_)));
+    }
+
+    void put(int at, mpword w) {
+        if (w == 0) return;
+        if (at >= limit_) {
+            overflow_ = true;
+            return;
+        }
+        to_[at + 1] = w;
+        if (at >= top_) top_ = at + 1;
+    }
+
+    bignum to_;
+    int limit_;
+    mpword base_;
+    limb_chunk chunk_;
+    limb_divisor by_chunk_, by_word_;
+    limb* power_[most_powers] = {};
+    int power_size_[most_powers] = {};
+    int power_count_ = 0;
+    int top_ = 0;
+    bool overflow_ = false;
+};
+
+}  // namespace
+
+bool radix_to_full(const mpword* from, int count, mpword oldbase, bignum to, int limit) {
+    assert(oldbase != 0);
+    const limb_chunk chunk(oldbase);
+    limb* r = limb_space(0);
+    int n = 0;
+    // Horner's rule a chunk at a time from the top; the top chunk takes the
+    // odd words.
+    const int odd = count % chunk.words;
+    for (int high = count; high > 0;) {
+        const int size = high == count && odd != 0 ? odd : chunk.words;
+        limb value = 0;
+        for (int i = high; i > high - size; --i) value = value * oldbase + from[i - 1];
+        const limb carry = muladd_limb_row(r, n, chunk.value, value);
+        if (carry != 0) r[n++] = carry;
+        high -= size;
+    }
+    const int words = words_of_limbs(r, n);
+    if (words > limit) return false;
+    store_magnitude(to, r, n, words);
+    return true;
+}
+
+bool full_to_radix(const mpword* from, int count, bignum to, int limit) {
+    assert(lib.word_base != 0);
+    limb* a = limb_space(0);
+    const int n = limbs_for_words(count);
+    a[n] = 0;
+    if (n > 0) a[n - 1] = 0;
+    std::memcpy(a, from, static_cast<std::size_t>(count) * sizeof(mpword));
+    numzero(to);
+    return radix_writer(to, limit).write(a, n);
+}
+
+}  // namespace korvex
