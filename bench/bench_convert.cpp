@@ -116,6 +116,9 @@ std::vector<text_case> cases() {
         if (fitting < bits && bits > 2048) continue;
         list.push_back({fitting, 10, ""});
     }
+    // Reading in the text base is bounded by max_words words of that base:
+    // in the 16-bit build 508 decimal digits, the largest value read.
+    if (word_size_bits == 16) list.push_back({1680, 10, ""});
     for (int base : {3, 7, 36, 60}) list.push_back({1024, base, ""});
     for (text_case& c : list) c.text = value_text(c.bits, c.base);
     return list;
@@ -123,14 +126,26 @@ std::vector<text_case> cases() {
 
 const std::vector<text_case> all_cases = cases();
 
+// True when the library reads the text (some are longer than its bound).
+bool readable(const text_case& c) {
+    bignum x = library_value(c);
+    const bool read = cinstr(x, c.text.c_str()) != 0 && lib.err_code == 0;
+    std::free(x);
+    kordone();
+    return read;
+}
+
 void register_all() {
     for (const text_case& c : all_cases) {
-        const std::string label = "/" + std::to_string(c.bits) + "bit";
-        const std::string base = "base" + std::to_string(c.base);
-        benchmark::RegisterBenchmark(("write_" + base + "/korvex" + label).c_str(), korvex_write, c);
-        benchmark::RegisterBenchmark(("write_" + base + "/gmp" + label).c_str(), gmp_write, c);
-        benchmark::RegisterBenchmark(("read_" + base + "/korvex" + label).c_str(), korvex_read, c);
-        benchmark::RegisterBenchmark(("read_" + base + "/gmp" + label).c_str(), gmp_read, c);
+        std::string label = "/";
+        label += std::to_string(c.bits);
+        label += "bit";
+        const std::string base = std::to_string(c.base);
+        benchmark::RegisterBenchmark(("write_base" + base + "/korvex" + label).c_str(), korvex_write, c);
+        benchmark::RegisterBenchmark(("write_base" + base + "/gmp" + label).c_str(), gmp_write, c);
+        if (!readable(c)) continue;
+        benchmark::RegisterBenchmark(("read_base" + base + "/korvex" + label).c_str(), korvex_read, c);
+        benchmark::RegisterBenchmark(("read_base" + base + "/gmp" + label).c_str(), gmp_read, c);
     }
 }
 

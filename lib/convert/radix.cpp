@@ -112,7 +112,7 @@ private:
     }
 
     void put_chunk(limb c, int at) {
-        for (; c != 0; ++at) put(at, static_cast<mpword>(divrem_limb(&c, 1, by_word_)));
+        for (; c != 0; ++at) put(at, static_cast<mpword>(divide_limb(c, by_word_)));
     }
 
     void put(int at, mpword w) {

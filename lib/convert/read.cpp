@@ -100,21 +100,22 @@ bool take_text(std::FILE* stream) {
 // with putdig: after any digit, x holds the digits read so far.
 class digit_packer {
 public:
-    explicit digit_packer(bignum x) : x_(x) {
+    explicit digit_packer(bignum x)
+        : x_(x), per_word_(lib.word_digits), most_words_(lib.size_check ? lib.max_words : 2 * lib.max_words) {
         mpword scale = 1;
-        for (int k = 0; k < lib.word_digits; ++k, scale = static_cast<mpword>(scale * lib.digit_base)) place_[k] = scale;
+        for (int k = 0; k < per_word_; ++k, scale = static_cast<mpword>(scale * lib.digit_base)) place_[k] = scale;
     }
 
     // Adds the digit at the next position; false (with the error putdig
     // reports) when that position is beyond the allowed length.
     bool add(mpword value) {
-        if (slot_ == 0 && word_ == most_words()) {
+        if (slot_ == 0 && word_ == most_words_) {
             flush();
             putdig(static_cast<std::int16_t>(value), x_, static_cast<std::int16_t>(position()));
             return false;
         }
         partial_ = static_cast<mpword>(partial_ + value * place_[slot_]);
-        if (++slot_ == lib.word_digits) {
+        if (++slot_ == per_word_) {
             x_[++word_] = partial_;
             partial_ = 0;
             slot_ = 0;
@@ -123,7 +124,7 @@ public:
     }
 
     // Digits read since the start or the last restart.
-    int position() const { return word_ * lib.word_digits + slot_ + 1; }
+    int position() const { return word_ * per_word_ + slot_ + 1; }
 
     // Makes x the number read so far.
     void flush() {
@@ -140,10 +141,10 @@ public:
     }
 
 private:
-    // Words a digit may reach: putdig's limit.
-    static int most_words() { return lib.size_check ? lib.max_words : 2 * lib.max_words; }
-
     bignum x_;
+    int per_word_;
+    // Words a digit may reach: putdig's limit.
+    int most_words_;
     mpword place_[word_size_bits] = {};
     mpword partial_ = 0;
     int word_ = 0, slot_ = 0;
@@ -154,7 +155,8 @@ private:
 bool read_digits(const char* text, int begin, int end, bignum x) {
     const bool characters = !byte_mode();
     bignum denominator = lib.scratch0;
-    bool separated = false;
+    const mpword base = lib.digit_base;
+    bool separated = false, point_failed = false;
     digit_packer digits(x);
     for (int k = end - 1; k >= begin; --k) {
         const auto c = static_cast<unsigned char>(text[k]);
@@ -167,19 +169,20 @@ bool read_digits(const char* text, int begin, int end, bignum x) {
             } else {
                 numzero(denominator);
                 putdig(1, denominator, static_cast<std::int16_t>(digits.position()));
+                point_failed = lib.err_code != 0;
             }
             separated = true;
             continue;
         }
         const int value = characters ? character_values[c] : c;
-        if (value < 0 || static_cast<mpword>(value) >= lib.digit_base) {
+        if (value < 0 || static_cast<mpword>(value) >= base) {
             digits.flush();
             liberror(ERR_INPUT_FORMAT);
             return false;
         }
         // A point past the allowed length has failed already: the next
         // character is still checked, as a digit is.
-        if (lib.err_code != 0 || !digits.add(static_cast<mpword>(value))) return false;
+        if (point_failed || !digits.add(static_cast<mpword>(value))) return false;
     }
     digits.flush();
     if (lib.err_code != 0) return false;

@@ -4,6 +4,7 @@
 #include "../core/limbs.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -14,31 +15,44 @@ constexpr int longest_buffer_text = 1021;
 
 bool byte_mode() { return lib.digit_base > 60; }
 
+// Digit characters of the bases up to 60.
+constexpr char digit_characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
+
 char digit_character(mpword d) {
-    if (d < 10) return static_cast<char>('0' + d);
-    if (d < 36) return static_cast<char>('A' + d - 10);
-    return static_cast<char>('a' + d - 36);
+    assert(d < sizeof digit_characters - 1);
+    return digit_characters[d];
 }
 
 // Where the text goes: the stream, or the caller's string at write_ptr.
 class text_writer {
 public:
     explicit text_writer(std::FILE* stream)
-        : stream_(stream), bounded_(lib.to_string && lib.write_ptr == lib.text_buf) {
-        assert(lib.to_string || stream != nullptr);
+        : stream_(stream), string_(lib.to_string ? lib.write_ptr : nullptr),
+          bounded_(string_ != nullptr && string_ == lib.text_buf) {
+        assert(string_ != nullptr || stream != nullptr);
     }
     void put(char c) {
-        if (lib.to_string)
-            lib.write_ptr[count_] = c;
+        if (string_ != nullptr)
+            string_[count_] = c;
         else
             std::fputc(static_cast<unsigned char>(c), stream_);
         ++count_;
     }
+    // Writes text[0..n) at once.
+    void put_text(const char* text, int n) {
+        if (string_ != nullptr)
+            std::memcpy(string_ + count_, text, static_cast<std::size_t>(n));
+        else
+            std::fwrite(text, 1, static_cast<std::size_t>(n), stream_);
+        count_ += n;
+    }
     bool full() const { return bounded_ && count_ >= longest_buffer_text; }
+    // True when n more characters can be written before the text is full.
+    bool has_room(int n) const { return !bounded_ || count_ + n <= longest_buffer_text; }
     // A string always ends with a NUL; a stream gets a newline after character text.
     void finish(bool newline) {
-        if (lib.to_string)
-            lib.write_ptr[count_] = '\0';
+        if (string_ != nullptr)
+            string_[count_] = '\0';
         else if (newline)
             std::fputc('\n', stream_);
     }
@@ -46,6 +60,7 @@ public:
 
 private:
     std::FILE* stream_;
+    char* string_;
     bool bounded_;
     int count_ = 0;
 };
@@ -58,30 +73,6 @@ int lowest_nonzero_digit(const mpword* v) {
     return j;
 }
 
-// The digits of an integer read from the top down: each word is split into
-// its digits once, when the first of them is asked for, by multiplications
-// with the digit base's reciprocal.
-class digit_cursor {
-public:
-    explicit digit_cursor(const mpword* v) : v_(v), by_digit_(lib.digit_base) {}
-    mpword at(int j) {
-        const int w = (j - 1) / lib.word_digits + 1;
-        if (w != word_) split(w);
-        return digits_[(j - 1) % lib.word_digits];
-    }
-
-private:
-    void split(int w) {
-        word_ = w;
-        limb x = w <= intlen(v_) ? v_[w] : 0;
-        for (int k = 0; k < lib.word_digits; ++k) digits_[k] = static_cast<mpword>(divrem_limb(&x, 1, by_digit_));
-    }
-    const mpword* v_;
-    limb_divisor by_digit_;
-    int word_ = 0;
-    mpword digits_[word_size_bits];  // base 2 has the most digits per word
-};
-
 // Writes the digits of the non-negative integer v. With f > 0 (character
 // mode) a point goes before the f-th digit from the end, as many zeros as
 // needed are put in front, and zeros at the end after the first digit past the
@@ -90,16 +81,36 @@ bool write_digits(const mpword* v, int f, text_writer& out) {
     const bool characters = !byte_mode();
     const int e = count_digits(v);
     const int lowest = f > 0 ? lowest_nonzero_digit(v) : 0;
-    digit_cursor digits(v);
-    for (int j = std::max(e, f); j >= 1; --j) {
-        if (out.full()) {
-            liberror(ERR_BUFFER_OVERFLOW);
-            return false;
+    const int per_word = lib.word_digits;
+    const word_divisor by_digit(lib.digit_base);
+    // Digit j sits in word (j - 1) div per_word + 1; each word is split into
+    // its digits once.
+    int j = std::max(e, f);
+    for (int w = (j + per_word - 1) / per_word; w >= 1; --w) {
+        mpword digits[word_size_bits];
+        char text[word_size_bits];
+        mpword rest = w <= intlen(v) ? v[w] : 0;
+        for (int k = 0; k < per_word; ++k) {
+            digits[k] = by_digit.divide(rest);
+            text[per_word - 1 - k] = characters ? digit_character(digits[k]) : static_cast<char>(digits[k]);
         }
-        if (j == f && characters) out.put('.');
-        if (characters && j < f && j < lowest) break;
-        const mpword d = digits.at(j);
-        out.put(characters ? digit_character(d) : static_cast<char>(d));
+        const int low = (w - 1) * per_word;
+        // A word wholly before the point, with room for it, goes out at once.
+        if (low >= f && out.has_room(j - low)) {
+            out.put_text(text + per_word - (j - low), j - low);
+            j = low;
+            continue;
+        }
+        for (; j > low; --j) {
+            if (out.full()) {
+                liberror(ERR_BUFFER_OVERFLOW);
+                return false;
+            }
+            if (j == f && characters) out.put('.');
+            if (characters && j < f && j < lowest) return true;
+            const mpword d = digits[j - 1 - low];
+            out.put(characters ? digit_character(d) : static_cast<char>(d));
+        }
     }
     return true;
 }

@@ -291,28 +291,6 @@ limb_divisor::limb_divisor(limb d)
     assert(d != 0);
 }
 
-namespace {
-
-// (u1 B + u0) div d.normal with u1 < d.normal, by Moller and Granlund's
-// reciprocal method; r = the remainder.
-limb divide_normal(limb u1, limb u0, const limb_divisor& d, limb& r) {
-    const dlimb estimate = static_cast<dlimb>(d.inverse) * u1 + ((static_cast<dlimb>(u1) << limb_bits) | u0);
-    auto q = static_cast<limb>((estimate >> limb_bits) + 1);
-    auto rest = static_cast<limb>(u0 - q * d.normal);
-    if (rest > static_cast<limb>(estimate)) {
-        --q;
-        rest = static_cast<limb>(rest + d.normal);
-    }
-    if (rest >= d.normal) {
-        ++q;
-        rest = static_cast<limb>(rest - d.normal);
-    }
-    r = rest;
-    return q;
-}
-
-}  // namespace
-
 limb divrem_limb(limb* a, int n, const limb_divisor& d) {
     // The dividend is shifted as the divisor was, a limb at a time; the
     // remainder comes out shifted too.

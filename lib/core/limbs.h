@@ -202,8 +202,60 @@ struct limb_divisor {
     int shift;
 };
 
+// (u1 B + u0) div d.normal with u1 < d.normal, by Moller and Granlund's
+// reciprocal method; r = the remainder.
+inline limb divide_normal(limb u1, limb u0, const limb_divisor& d, limb& r) {
+    const dlimb estimate = static_cast<dlimb>(d.inverse) * u1 + ((static_cast<dlimb>(u1) << limb_bits) | u0);
+    auto q = static_cast<limb>((estimate >> limb_bits) + 1);
+    auto rest = static_cast<limb>(u0 - q * d.normal);
+    if (rest > static_cast<limb>(estimate)) {
+        --q;
+        rest = static_cast<limb>(rest + d.normal);
+    }
+    if (rest >= d.normal) {
+        ++q;
+        rest = static_cast<limb>(rest - d.normal);
+    }
+    r = rest;
+    return q;
+}
+
+// x = x div d; returns the remainder.
+inline limb divide_limb(limb& x, const limb_divisor& d) {
+    const int s = d.shift;
+    const limb high = s == 0 ? 0 : static_cast<limb>(x >> (limb_bits - s));
+    limb r;
+    x = divide_normal(high, static_cast<limb>(x << s), d, r);
+    return r >> s;
+}
+
 // a[0..n) = a[0..n) div d; returns the remainder.
 limb divrem_limb(limb* a, int n, const limb_divisor& d);
+
+// Division of a word by a fixed divisor (at least 2) through a 64-bit
+// reciprocal, exact for words of up to 32 bits: no hardware divide per digit.
+class word_divisor {
+public:
+    explicit word_divisor(mpword d) : divisor_(d), reciprocal_(~std::uint64_t{0} / d + 1) {}
+    mpword quotient(mpword x) const {
+#if defined(__SIZEOF_INT128__)
+        return static_cast<mpword>((static_cast<unsigned __int128>(x) * reciprocal_) >> 64);
+#else
+        return static_cast<mpword>(x / divisor_);
+#endif
+    }
+    // x = x div d; returns the remainder.
+    mpword divide(mpword& x) const {
+        const mpword q = quotient(x);
+        const auto r = static_cast<mpword>(x - q * divisor_);
+        x = q;
+        return r;
+    }
+
+private:
+    mpword divisor_;
+    std::uint64_t reciprocal_;
+};
 
 
 }  // namespace korvex
