@@ -29,8 +29,10 @@ mpword digit_of(const mpword* x, int i) {
 int count_digits(const mpword* x) {
     const int n = intlen(x);
     if (n == 0) return 0;
-    int k = n * lib.word_digits;
-    while (digit_of(x, k) == 0) --k;
+    if (lib.word_digits == 1) return n;  // a digit is a whole word (the full base has no digit base)
+    // The top word is not zero: its digits below the highest non-zero one.
+    int k = (n - 1) * lib.word_digits;
+    for (mpword top = x[n]; top != 0; top = static_cast<mpword>(top / lib.digit_base)) ++k;
     return k;
 }
 

@@ -4,7 +4,6 @@
 #include "../core/limbs.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -41,7 +40,7 @@ public:
     // Writes text[0..n) at once.
     void put_text(const char* text, int n) {
         if (string_ != nullptr)
-            std::memcpy(string_ + count_, text, static_cast<std::size_t>(n));
+            std::copy_n(text, n, string_ + count_);
         else
             std::fwrite(text, 1, static_cast<std::size_t>(n), stream_);
         count_ += n;
