@@ -434,3 +434,40 @@ TEST_F(Text, FailuresAreReportedFromTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Text, AFailedReadLeavesTheDigitsReadSoFar) {
+    // Digits are taken from the end of the text: a failure leaves x holding
+    // those after the failing place, across word boundaries, and after a "/"
+    // only those of the numerator.
+    // 36 digits fill whole words in both builds (four or nine digits a word).
+    restart(36, 10);
+    const std::string most = "123456789012345678901234567890123456";
+    struct failed_read {
+        std::string text;
+        int error;
+        std::string left;
+    };
+    const failed_read cases[] = {
+        {"12x345", ERR_INPUT_FORMAT, "345"},
+        {"x1234567890123", ERR_INPUT_FORMAT, "1234567890123"},
+        {"9x1/45", ERR_INPUT_FORMAT, "1"},
+        {"1/2/3", ERR_INPUT_FORMAT, "2"},
+        {"9" + most, ERR_OVERFLOW, most},
+        {"5." + most, ERR_OVERFLOW, most},
+        {"x." + most, ERR_INPUT_FORMAT, most},
+    };
+    for (const failed_read& c : cases) {
+        SCOPED_TRACE(c.text);
+        intset(77, x);
+        EXPECT_EQ(instr(x, c.text.c_str()), 0);
+        EXPECT_EQ(lib.err_code, c.error);
+        lib.err_code = 0;
+        EXPECT_EQ(to_mpz(x), mpz_class(c.left));
+        EXPECT_EQ(lib.read_length, 0);
+        EXPECT_EQ(lib.trace_depth, 0);
+    }
+}
+
+}  // namespace
