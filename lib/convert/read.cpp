@@ -123,6 +123,12 @@ public:
         return true;
     }
 
+    // A whole word of digits fits at the next position.
+    bool takes_word() const { return slot_ == 0 && word_ < most_words_; }
+    int digits_per_word() const { return per_word_; }
+    // Adds a whole word of digits; takes_word() must hold.
+    void add_word(mpword w) { x_[++word_] = w; }
+
     // Digits read since the start or the last restart.
     int position() const { return word_ * per_word_ + slot_ + 1; }
 
@@ -158,7 +164,24 @@ bool read_digits(const char* text, int begin, int end, bignum x) {
     const mpword base = lib.digit_base;
     bool separated = false, point_failed = false;
     digit_packer digits(x);
+    const int per_word = digits.digits_per_word();
+    const auto digit_value = [&](char c) {
+        return characters ? character_values[static_cast<unsigned char>(c)] : static_cast<unsigned char>(c);
+    };
     for (int k = end - 1; k >= begin; --k) {
+        // Most of the text goes a word of digits at a time; a separator, a
+        // bad character or the end of the room falls to the one-by-one path.
+        if (!point_failed && k + 1 - begin >= per_word && digits.takes_word()) {
+            mpword word = 0;
+            int i = k + 1 - per_word;
+            for (int value; i <= k && (value = digit_value(text[i])) >= 0 && static_cast<mpword>(value) < base; ++i)
+                word = static_cast<mpword>(word * base + static_cast<mpword>(value));
+            if (i > k) {
+                digits.add_word(word);
+                k -= per_word - 1;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[k]);
         if (characters && !separated && (c == '/' || c == '.')) {
             digits.flush();
@@ -174,7 +197,7 @@ bool read_digits(const char* text, int begin, int end, bignum x) {
             separated = true;
             continue;
         }
-        const int value = characters ? character_values[c] : c;
+        const int value = digit_value(static_cast<char>(c));
         if (value < 0 || static_cast<mpword>(value) >= base) {
             digits.flush();
             liberror(ERR_INPUT_FORMAT);
