@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "owned_number.h"
 #include "screen.h"
 
 namespace fraccalc {
@@ -34,12 +35,13 @@ struct calculator {
     int log_base;  // 0 for e, 2 or 10
     bool help_shown;
 
-    // numbers
-    korvex::bignum xval;
-    korvex::bignum operand_stack[levels];
-    korvex::bignum memval, tmpval, deg_factor, ln2_val, ln10_val, tiny_val;
+    // numbers, made at start-up once the library is set up
+    using number = korvex_apps::owned_number;
+    number xval;
+    number operand_stack[levels];
+    number memval, tmpval, deg_factor, ln2_val, ln10_val, tiny_val;
     // 2 pi, 1/(2 pi) to 318 bits, 2^159, and the reduction's working numbers
-    korvex::bignum two_pi, turn_high, turn_low, turn_unit, whole_part, turn_fraction;
+    number two_pi, turn_high, turn_low, turn_unit, whole_part, turn_fraction;
 
     // pending operators
     int op_stack[levels];

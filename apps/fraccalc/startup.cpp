@@ -1,6 +1,5 @@
 // The calculator from start-up to OFF: the screen, the library and the
 // calculator's numbers and constants, the first drawing, and the key loop.
-#include <cstdlib>
 #include <cstring>
 
 #include "calc.h"
@@ -19,25 +18,27 @@ constexpr const char* ln2_text = "505741081295988878347013/729630149959545241557
 constexpr const char* ln10_text = "979037493951642967431763/425190581199586827388880";
 constexpr const char* tiny_text = "1/1000000000000000000000000000000000000";
 
-bignum* owned_numbers[] = {
-    &calc.xval,     &calc.operand_stack[0], &calc.operand_stack[1], &calc.operand_stack[2],
-    &calc.operand_stack[3], &calc.operand_stack[4], &calc.operand_stack[5], &calc.operand_stack[6],
-    &calc.operand_stack[7], &calc.memval,   &calc.tmpval,  &calc.deg_factor,
-    &calc.ln2_val,  &calc.ln10_val, &calc.tiny_val, &calc.two_pi, &calc.turn_high, &calc.turn_low,
-    &calc.turn_unit, &calc.whole_part, &calc.turn_fraction,
-};
+void make_numbers() {
+    using korvex_apps::new_number;
+    calc.xval = new_number();
+    for (auto& operand : calc.operand_stack) operand = new_number();
+    for (auto* n : {&calc.memval, &calc.tmpval, &calc.deg_factor, &calc.ln2_val, &calc.ln10_val, &calc.tiny_val,
+                    &calc.two_pi, &calc.turn_high, &calc.turn_low, &calc.turn_unit, &calc.whole_part,
+                    &calc.turn_fraction})
+        *n = new_number();
+}
 
 }  // namespace
 
 void run_calculator(screen_device& device) {
-    calc = calculator{};
+    calc = calculator{};  // which releases the numbers of an earlier run
     std::memset(calc.status_buf, ' ', field_width);
     std::memset(calc.status_shown, ' ', field_width);
     std::strcpy(calc.display_buf, "   KORVEX RATIONAL CALCULATOR V3.2   ");
 
     screen_open(device);
     korsys(10, 0);
-    for (bignum* n : owned_numbers) *n = korvar(0);
+    make_numbers();
     cinstr(lib.pi_cache, pi_text);
     fpmul(lib.pi_cache, 1, 180, calc.deg_factor);
     cinstr(calc.ln2_val, ln2_text);
@@ -58,7 +59,7 @@ void run_calculator(screen_device& device) {
 
     set_cursor(1, 24);
     screen_close();
-    for (bignum* n : owned_numbers) std::free(*n);
+    calc = calculator{};  // which releases the numbers while the library is still set up
     kordone();
 }
 
