@@ -122,14 +122,16 @@ void negate();
 void toggle_point();
 
 // The key loop: one key read and handled, and keypad key (col, row) carried
-// out; each true when the key was OFF.
+// out; each true when the calculator is to stop: OFF, or (handle_key) the
+// keyboard gone.
 bool handle_key();
 bool press_key(int col, int row);
 // Puts the key cursor on the keypad key that the key selects; false if none.
 bool select_key(int key);
 
-// Runs the calculator on the device from start-up to OFF.
-void run_calculator(screen_device& device);
+// Runs the calculator on the device from start-up to OFF; the program's
+// status: 0, or 1 when the keyboard went away first.
+int run_calculator(screen_device& device);
 
 }  // namespace fraccalc
 

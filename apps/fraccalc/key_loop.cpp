@@ -61,8 +61,9 @@ bool handle_key() {
         key = read_key();
         label_at_cursor(attr_frame);
     } else {
-        while ((key = read_key()) != 'H' && key != key_resize) {}
+        while ((key = read_key()) != 'H' && key != key_resize && key != key_gone) {}
     }
+    if (key == key_gone) return true;
     if (key == key_resize) {
         relayout();
         return false;

@@ -30,7 +30,7 @@ void make_numbers() {
 
 }  // namespace
 
-void run_calculator(screen_device& device) {
+int run_calculator(screen_device& device) {
     calc = calculator{};  // which releases the numbers of an earlier run
     std::memset(calc.status_buf, ' ', field_width);
     std::memset(calc.status_shown, ' ', field_width);
@@ -61,6 +61,7 @@ void run_calculator(screen_device& device) {
     screen_close();
     calc = calculator{};  // which releases the numbers while the library is still set up
     kordone();
+    return keyboard_gone() ? 1 : 0;
 }
 
 }  // namespace fraccalc

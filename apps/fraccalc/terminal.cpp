@@ -285,9 +285,7 @@ int terminal_device::next_byte(int wait_ms) {
         const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &b, 1) : -1;
         if (n == 1) return b;
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        // The keyboard is gone (end of input or a dead terminal): stop; the
-        // exit handler gives the terminal back.
-        std::exit(1);
+        return input_ended;  // end of input, or a dead terminal
     }
 }
 
