@@ -94,7 +94,7 @@ bool take_text(std::FILE* stream) {
 // "/" or "." among them in character mode. Returns false on an error.
 bool read_digits(const char* text, int begin, int end, bignum x) {
     const bool characters = !byte_mode();
-    bignum denominator = lib.scratch0;
+    bignum denominator = internals.scratch0;
     bool separated = false;
     int position = 0;
     for (int k = end - 1; k >= begin; --k) {
