@@ -87,7 +87,7 @@ void cbase(bignum x, mpword oldbase, bignum y) {
         return;
     }
     traced routine(TRACE_CBASE);
-    bignum top = lib.scratch6, bottom = lib.scratch7;
+    bignum top = internals.scratch6, bottom = internals.scratch7;
     assert(x != top && x != bottom);
     const bool negative = is_negative(x);
     const int n = intlen(x);

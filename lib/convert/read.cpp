@@ -160,7 +160,7 @@ private:
 // "/" or "." among them in character mode. Returns false on an error.
 bool read_digits(const char* text, int begin, int end, bignum x) {
     const bool characters = !byte_mode();
-    bignum denominator = lib.scratch0;
+    bignum denominator = internals.scratch0;
     const mpword base = lib.digit_base;
     bool separated = false, point_failed = false;
     digit_packer digits(x);

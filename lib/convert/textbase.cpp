@@ -44,7 +44,7 @@ bool part_too_long(bignum x) {
 std::int16_t cinnum(bignum x, std::FILE* stream) {
     traced routine(TRACE_CINNUM);
     if (!routine || !text_base_usable()) return 0;
-    bignum text = lib.scratch5;
+    bignum text = internals.scratch5;
     std::int16_t count;
     mpword text_word_base;
     {
@@ -67,7 +67,7 @@ std::int16_t cinnum(bignum x, std::FILE* stream) {
 std::int16_t cotnum(bignum x, std::FILE* stream) {
     traced routine(TRACE_COTNUM);
     if (!routine || !text_base_usable()) return 0;
-    bignum text = lib.scratch5;
+    bignum text = internals.scratch5;
     in_text_base switched;
     {
         size_check_off wide;

@@ -131,7 +131,7 @@ int compare_aligned(const mpword* x, const mpword* y) {
 // value with a long integer part loses none of its integer digits.
 int point_digits(bignum x) {
     size_check_off wide;
-    bignum numerator = lib.scratch0, denominator = lib.scratch5, quotient = lib.scratch6;
+    bignum numerator = internals.scratch0, denominator = internals.scratch5, quotient = internals.scratch6;
     ftop(x, numerator);
     setsign(1, numerator);
     fbottom(x, denominator);
@@ -170,8 +170,8 @@ std::int16_t otnum(bignum x, std::FILE* stream) {
         liberror(ERR_BASE_TOO_BIG);
         return 0;
     }
-    bignum digits = lib.scratch6;
-    assert(x != digits && x != lib.scratch0);
+    bignum digits = internals.scratch6;
+    assert(x != digits && x != internals.scratch0);
     const bool characters = !byte_mode();
     text_writer out(stream);
     if (x[0] == 0 && characters) {

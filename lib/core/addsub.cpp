@@ -111,15 +111,15 @@ void subtract(bignum x, bignum y, bignum z) {
 void incr(bignum x, std::int16_t n, bignum z) {
     traced routine(TRACE_INCR);
     if (!routine) return;
-    intset(n, lib.scratch0);
-    addsub(x, +1, lib.scratch0, z);
+    intset(n, internals.scratch0);
+    addsub(x, +1, internals.scratch0, z);
 }
 
 void decr(bignum x, std::int16_t n, bignum z) {
     traced routine(TRACE_DECR);
     if (!routine) return;
-    intset(n, lib.scratch0);
-    addsub(x, -1, lib.scratch0, z);
+    intset(n, internals.scratch0);
+    addsub(x, -1, internals.scratch0, z);
 }
 
 }  // namespace korvex

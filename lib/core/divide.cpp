@@ -96,7 +96,7 @@ void divide(bignum x, bignum y, bignum z) {
         liberror(ERR_OVERFLOW);
         return;
     }
-    bignum u = lib.scratch0;
+    bignum u = internals.scratch0;
     numcopy(x, u);
     u[0] &= lib.length_mask;
     y[0] &= lib.length_mask;
@@ -189,7 +189,7 @@ void mad(bignum x, bignum y, bignum z, bignum w, bignum q, bignum r) {
         liberror(ERR_SAME_NUMBER);
         return;
     }
-    bignum t = lib.scratch0;
+    bignum t = internals.scratch0;
     multiply(x, y, t);
     if (z != x && z != y) add(t, z, t);
     divide(t, w, q);

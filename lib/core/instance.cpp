@@ -10,24 +10,24 @@
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 thread_local constinit library_state lib{};
+thread_local constinit private_state internals{};
 
 namespace {
 
 // Workspace numbers in allocation order; the double-length ones hold full
 // products and dividends while size_check is off.
 struct workspace_entry {
-    bignum library_state::*number;
+    bignum private_state::*number;
     bool double_length;
 };
 constexpr workspace_entry workspace[] = {
-    {&library_state::scratch0, true},   {&library_state::scratch1, false},
-    {&library_state::scratch2, false},  {&library_state::scratch3, false},
-    {&library_state::scratch4, false},  {&library_state::scratch5, true},
-    {&library_state::scratch6, true},   {&library_state::scratch7, true},
-    {&library_state::scratch8, false},  {&library_state::scratch9, false},
-    {&library_state::scratch10, false}, {&library_state::scratch11, false},
-    {&library_state::scratch12, false}, {&library_state::scratch13, false},
-    {&library_state::pi_cache, false},
+    {&private_state::scratch0, true},   {&private_state::scratch1, false},
+    {&private_state::scratch2, false},  {&private_state::scratch3, false},
+    {&private_state::scratch4, false},  {&private_state::scratch5, true},
+    {&private_state::scratch6, true},   {&private_state::scratch7, true},
+    {&private_state::scratch8, false},  {&private_state::scratch9, false},
+    {&private_state::scratch10, false}, {&private_state::scratch11, false},
+    {&private_state::scratch12, false}, {&private_state::scratch13, false},
 };
 
 void set_length_masks() {
@@ -88,6 +88,14 @@ std::uint64_t next_instance_id() {
     return ++last;
 }
 
+// Wipes and frees a workspace number (the workspace may have held secrets).
+void release_number(bignum& x) {
+    if (x == nullptr) return;
+    numzero(x);
+    std::free(x);
+    x = nullptr;
+}
+
 }  // namespace
 
 void fixbase(mpword b) {
@@ -141,9 +149,9 @@ void korsys(std::int16_t digits, mpword base) {
     lib.instance_id = next_instance_id();
 
     if constexpr (limbs_available) {
-        lib.limb_scratch = static_cast<std::uint64_t*>(
+        internals.limb_scratch = static_cast<std::uint64_t*>(
             std::calloc(static_cast<std::size_t>(limb_workspace_size(lib.max_words)), sizeof(std::uint64_t)));
-        if (lib.limb_scratch == nullptr) {
+        if (internals.limb_scratch == nullptr) {
             liberror(ERR_OUT_OF_SPACE);
             return;
         }
@@ -151,9 +159,10 @@ void korsys(std::int16_t digits, mpword base) {
     const std::int16_t single = lib.max_words;
     for (const workspace_entry& entry : workspace) {
         if (entry.double_length) lib.max_words = static_cast<std::int16_t>(doubled);
-        lib.*entry.number = korvar(0);
+        internals.*entry.number = korvar(0);
         lib.max_words = single;
     }
+    lib.pi_cache = korvar(0);
 }
 
 bignum korvar(std::int16_t initial) {
@@ -175,15 +184,10 @@ bignum korvar(std::int16_t initial) {
 void kordone() {
     lib.lib_active = 0;
     lib.instance_id = 0;
-    for (const workspace_entry& entry : workspace) {
-        bignum& x = lib.*entry.number;
-        if (x == nullptr) continue;
-        numzero(x);
-        std::free(x);
-        x = nullptr;
-    }
-    std::free(lib.limb_scratch);
-    lib.limb_scratch = nullptr;
+    for (const workspace_entry& entry : workspace) release_number(internals.*entry.number);
+    release_number(lib.pi_cache);
+    std::free(internals.limb_scratch);
+    internals.limb_scratch = nullptr;
     std::memset(lib.text_buf, 0, sizeof lib.text_buf);
     std::free(lib.small_primes);
     lib.small_primes = nullptr;

@@ -4,6 +4,7 @@
 #define KORVEX_INTERNAL_H
 
 #include <korvex.h>
+#include "private_state.h"
 
 #include <cassert>
 #include <cstdint>

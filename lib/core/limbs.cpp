@@ -81,7 +81,7 @@ int limb_workspace_size(int max_words) {
     return limb_arrays * (limbs_for_words(2 * max_words + 2) + 2);
 }
 
-limb* limb_space(int i) { return reinterpret_cast<limb*>(lib.limb_scratch) + i * limb_stride(); }
+limb* limb_space(int i) { return reinterpret_cast<limb*>(internals.limb_scratch) + i * limb_stride(); }
 
 int load_magnitude(limb* to, bignum x) {
     const int n = intlen(x);

@@ -55,7 +55,7 @@ void multiply(bignum x, bignum y, bignum z) {
         liberror(ERR_OVERFLOW);
         return;
     }
-    bignum w = lib.scratch0;
+    bignum w = internals.scratch0;
     numzero(w);
     std::memset(w + 1, 0, static_cast<std::size_t>(n + m) * sizeof(mpword));
     if (lib.word_base == 0 && limbs_available) {

@@ -37,17 +37,17 @@ void fincr(bignum x, std::int16_t n, std::int16_t d, bignum y) {
     traced routine(TRACE_FINCR);
     if (!routine) return;
     const small_fraction f(n, d);
-    bignum top = lib.scratch1, bottom = lib.scratch2, sum = lib.scratch5, den = lib.scratch6;
+    bignum top = internals.scratch1, bottom = internals.scratch2, sum = internals.scratch5, den = internals.scratch6;
     ftop(x, top);
     fbottom(x, bottom);
     {
         size_check_off wide;
-        longset(f.d, lib.scratch3);
-        multiply(top, lib.scratch3, sum);
-        multiply(bottom, lib.scratch3, den);
-        longset(f.n, lib.scratch3);
-        multiply(bottom, lib.scratch3, lib.scratch0);
-        add(sum, lib.scratch0, sum);
+        longset(f.d, internals.scratch3);
+        multiply(top, internals.scratch3, sum);
+        multiply(bottom, internals.scratch3, den);
+        longset(f.n, internals.scratch3);
+        multiply(bottom, internals.scratch3, internals.scratch0);
+        add(sum, internals.scratch0, sum);
     }
     // An integer added to a fraction in lowest terms leaves it in lowest terms.
     if (f.d == 1 && ffits(sum, den, lib.max_words))
@@ -71,12 +71,12 @@ void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y) {
         n = static_cast<std::int16_t>(-n);
         d = static_cast<std::int16_t>(-d);
     }
-    bignum top = lib.scratch1, bottom = lib.scratch2, product = lib.scratch5, den = lib.scratch6;
+    bignum top = internals.scratch1, bottom = internals.scratch2, product = internals.scratch5, den = internals.scratch6;
     ftop(x, top);
     fbottom(x, bottom);
     // Cancel what d shares with the numerator and n with the denominator.
-    const std::int16_t g1 = smallgcd(d, subdiv(top, d, lib.scratch3));
-    const std::int16_t g2 = smallgcd(n, subdiv(bottom, n, lib.scratch3));
+    const std::int16_t g1 = smallgcd(d, subdiv(top, d, internals.scratch3));
+    const std::int16_t g2 = smallgcd(n, subdiv(bottom, n, internals.scratch3));
     const auto g = static_cast<std::int16_t>(g1 * g2);
     {
         size_check_off wide;
@@ -94,41 +94,41 @@ void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y) {
 void frecip(bignum x, bignum y) {
     traced routine(TRACE_FRECIP);
     if (!routine) return;
-    ftop(x, lib.scratch1);
-    fbottom(x, lib.scratch2);
-    fpack(lib.scratch2, lib.scratch1, y);
+    ftop(x, internals.scratch1);
+    fbottom(x, internals.scratch2);
+    fpack(internals.scratch2, internals.scratch1, y);
 }
 
 std::int16_t fcomp(bignum x, bignum y) {
     traced routine(TRACE_FCOMP);
     if (!routine) return 0;
     size_check_off wide;
-    ftop(x, lib.scratch1);
-    fbottom(y, lib.scratch2);
-    multiply(lib.scratch1, lib.scratch2, lib.scratch5);
-    ftop(y, lib.scratch1);
-    fbottom(x, lib.scratch2);
-    multiply(lib.scratch1, lib.scratch2, lib.scratch0);
-    return static_cast<std::int16_t>(numcmp(lib.scratch5, lib.scratch0));
+    ftop(x, internals.scratch1);
+    fbottom(y, internals.scratch2);
+    multiply(internals.scratch1, internals.scratch2, internals.scratch5);
+    ftop(y, internals.scratch1);
+    fbottom(x, internals.scratch2);
+    multiply(internals.scratch1, internals.scratch2, internals.scratch0);
+    return static_cast<std::int16_t>(numcmp(internals.scratch5, internals.scratch0));
 }
 
 void fconv(std::int16_t n, std::int16_t d, bignum f) {
     traced routine(TRACE_FCONV);
     if (!routine) return;
     const small_fraction v(n, d);
-    longset(v.n, lib.scratch5);
-    longset(v.d, lib.scratch6);
-    fpack(lib.scratch5, lib.scratch6, f);
+    longset(v.n, internals.scratch5);
+    longset(v.d, internals.scratch6);
+    fpack(internals.scratch5, internals.scratch6, f);
 }
 
 void ftrunc(bignum x, bignum y, bignum z) {
     traced routine(TRACE_FTRUNC);
     if (!routine) return;
-    bignum top = lib.scratch1, bottom = lib.scratch2;
+    bignum top = internals.scratch1, bottom = internals.scratch2;
     ftop(x, top);
     fbottom(x, bottom);
-    divide(top, bottom, lib.scratch3);
-    numcopy(lib.scratch3, y);
+    divide(top, bottom, internals.scratch3);
+    numcopy(internals.scratch3, y);
     if (z != y) fpack(top, bottom, z);
 }
 

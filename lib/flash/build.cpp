@@ -85,7 +85,7 @@ mpdword headroom(bignum x) { return internal_base_value() / (mpdword{x[intlen(x)
 // so their signs alternate and P/Q is the negative of the convergent: the
 // cofactors of a batch then have opposite signs and |K - D| = |K| + |D|.
 struct convergents {
-    bignum p_prev = lib.scratch1, p = lib.scratch2, q_prev = lib.scratch3, q = lib.scratch4;
+    bignum p_prev = internals.scratch1, p = internals.scratch2, q_prev = internals.scratch3, q = internals.scratch4;
 
     // One partial quotient a: P', P = P, P' - a*P, and the same for Q. Returns
     // false, changing nothing, when a new part would be longer than max_words:
@@ -106,13 +106,13 @@ struct convergents {
 
 private:
     static void apply(bignum older, bignum newer, cofactor a, cofactor b, cofactor k, cofactor d) {
-        combine(older, a, newer, b, lib.scratch0);
+        combine(older, a, newer, b, internals.scratch0);
         combine(older, k, newer, d, newer);
-        numcopy(lib.scratch0, older);
+        numcopy(internals.scratch0, older);
     }
 
     static bool advance(bignum a, bignum& older, bignum& newer) {
-        bignum t = lib.scratch7;
+        bignum t = internals.scratch7;
         {
             size_check_off wide;
             multiply(a, newer, t);

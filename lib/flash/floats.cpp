@@ -15,7 +15,7 @@ void dconv(double d, bignum p) {
         liberror(ERR_DOUBLE_TO_FLASH);
         return;
     }
-    lib.gen_value = std::fabs(d);
+    internals.gen_value = std::fabs(d);
     build(p, gen_double);
     if (d < 0 && lib.err_code == 0) numneg(p, p);
 }
@@ -40,7 +40,7 @@ double fdsize(bignum x) {
     const double big = std::pow(2.0, 512.0);
     lib.last_exact = 0;
     const auto base = static_cast<double>(internal_base_value());
-    bignum part = lib.scratch1;
+    bignum part = internals.scratch1;
     ftop(x, part);
     const double sign = is_negative(part) ? -1.0 : 1.0;
     int ln = intlen(part);
@@ -76,7 +76,7 @@ double float_parts(bignum x, int& exponent) {
     // functions that start from one rely on it.
     lib.last_exact = 0;
     const auto base = static_cast<double>(internal_base_value());
-    bignum part = lib.scratch1;
+    bignum part = internals.scratch1;
     ftop(x, part);
     const double sign = is_negative(part) ? -1.0 : 1.0;
     const int ln = intlen(part);

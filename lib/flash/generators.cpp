@@ -45,12 +45,12 @@ void leading_parts(bignum a, bignum b, int n) {
             const mpdword low = (high % divisor) * base + word(x, n - 2);
             return (high / divisor) * base + low / divisor;
         };
-        lib.ratio_u = part(a);
-        lib.ratio_v = part(b);
+        internals.ratio_u = part(a);
+        internals.ratio_v = part(b);
     } else {
-        lib.ratio_u = word(a, n) * base + word(a, n - 1);
-        lib.ratio_v = word(b, n) * base + word(b, n - 1);
-        if (n == 2) lib.ratio_exact = 1;
+        internals.ratio_u = word(a, n) * base + word(a, n - 1);
+        internals.ratio_v = word(b, n) * base + word(b, n - 1);
+        if (n == 2) internals.ratio_exact = 1;
     }
 }
 
@@ -63,7 +63,7 @@ mpdword quotient(mpdword n, mpdword d) {
 }
 
 std::int16_t ratio_result(std::int16_t r) {
-    lib.ratio_result = r;
+    internals.ratio_result = r;
     return r;
 }
 
@@ -72,11 +72,11 @@ std::int16_t ratio_result(std::int16_t r) {
 // cofactors) and must be applied to the numbers.
 std::int16_t lehmer_step() {
     mpdword q;
-    const auto u = static_cast<mpdword>(lib.ratio_u), v = static_cast<mpdword>(lib.ratio_v);
-    auto a = static_cast<cofactor>(lib.ratio_a), b = static_cast<cofactor>(lib.ratio_b);
-    auto k = static_cast<cofactor>(lib.ratio_k), d = static_cast<cofactor>(lib.ratio_d);
+    const auto u = static_cast<mpdword>(internals.ratio_u), v = static_cast<mpdword>(internals.ratio_v);
+    auto a = static_cast<cofactor>(internals.ratio_a), b = static_cast<cofactor>(internals.ratio_b);
+    auto k = static_cast<cofactor>(internals.ratio_k), d = static_cast<cofactor>(internals.ratio_d);
     const auto widen = [](cofactor c) { return static_cast<mpdword>(static_cast<std::int64_t>(c)); };
-    if (lib.ratio_exact) {
+    if (internals.ratio_exact) {
         if (v == 0) return -1;
         q = quotient(u, v);
     } else {
@@ -96,12 +96,12 @@ std::int16_t lehmer_step() {
     };
     step(a, k);
     step(b, d);
-    lib.ratio_a = a;
-    lib.ratio_b = b;
-    lib.ratio_k = k;
-    lib.ratio_d = d;
-    lib.ratio_u = static_cast<std::int64_t>(v);
-    lib.ratio_v = static_cast<std::int64_t>(u - q * v);
+    internals.ratio_a = a;
+    internals.ratio_b = b;
+    internals.ratio_k = k;
+    internals.ratio_d = d;
+    internals.ratio_u = static_cast<std::int64_t>(v);
+    internals.ratio_v = static_cast<std::int64_t>(u - q * v);
     return static_cast<std::int16_t>(q);
 }
 
@@ -111,7 +111,7 @@ std::int16_t lehmer_step() {
 // choice is made afresh at each batch, whose state it alone reads.
 bool full_batches() {
     constexpr int fewest_words = word_size_bits == 16 ? 0 : 16;
-    return limbs_available && lib.word_base == 0 && intlen(lib.scratch5) > fewest_words;
+    return limbs_available && lib.word_base == 0 && intlen(internals.scratch5) > fewest_words;
 }
 
 // floor(x / 2^from) mod 2^64.
@@ -128,19 +128,19 @@ void full_leading_parts(bignum a, bignum b) {
     const int n = intlen(a);
     const int bits = (n - 1) * word_size_bits + std::bit_width(a[n]);
     const int from = bits > 62 ? bits - 62 : 0;
-    lib.ratio_u = static_cast<std::int64_t>(bits_from(a, from));
-    lib.ratio_v = static_cast<std::int64_t>(bits_from(b, from));
+    internals.ratio_u = static_cast<std::int64_t>(bits_from(a, from));
+    internals.ratio_v = static_cast<std::int64_t>(bits_from(b, from));
     // Parts that are the numbers themselves give every quotient exactly.
-    lib.ratio_exact = from == 0;
+    internals.ratio_exact = from == 0;
 }
 
 // A step of the full base's batch: the next quotient, -3 when the batch ends
 // there, -1 when the expansion has, or -2 for a quotient longer than max_words. A quotient of
 // size_limit or more is put into p, as a full division would leave it.
 std::int16_t full_lehmer_step(bignum p) {
-    lehmer_batch m{lib.ratio_a, lib.ratio_b, lib.ratio_k, lib.ratio_d};
-    std::int64_t u = lib.ratio_u, v = lib.ratio_v, q = 0;
-    if (lib.ratio_exact) {
+    lehmer_batch m{internals.ratio_a, internals.ratio_b, internals.ratio_k, internals.ratio_d};
+    std::int64_t u = internals.ratio_u, v = internals.ratio_v, q = 0;
+    if (internals.ratio_exact) {
         if (v == 0) return -1;
         q = u / v;
         m = {m.c, m.d, m.a - q * m.c, m.b - q * m.d};
@@ -150,12 +150,12 @@ std::int16_t full_lehmer_step(bignum p) {
     } else if (!lehmer_next(u, v, m, q)) {
         return -3;
     }
-    lib.ratio_a = m.a;
-    lib.ratio_b = m.b;
-    lib.ratio_k = m.c;
-    lib.ratio_d = m.d;
-    lib.ratio_u = u;
-    lib.ratio_v = v;
+    internals.ratio_a = m.a;
+    internals.ratio_b = m.b;
+    internals.ratio_k = m.c;
+    internals.ratio_d = m.d;
+    internals.ratio_u = u;
+    internals.ratio_v = v;
     if (q < lib.size_limit) return static_cast<std::int16_t>(q);
     const auto value = static_cast<std::uint64_t>(q);
     const int words = (std::bit_width(value) + word_size_bits - 1) / word_size_bits;
@@ -174,8 +174,8 @@ void apply_full_batch(bignum a, bignum b) {
     const int most = intlen(a);
     std::memset(v, 0, sizeof(limb) * static_cast<std::size_t>(n + 1));
     load_magnitude(v, b);
-    combine_rows(limb_space(2), u, v, n, lib.ratio_a, lib.ratio_b);
-    combine_rows(limb_space(3), u, v, n, lib.ratio_k, lib.ratio_d);
+    combine_rows(limb_space(2), u, v, n, internals.ratio_a, internals.ratio_b);
+    combine_rows(limb_space(3), u, v, n, internals.ratio_k, internals.ratio_d);
     store_magnitude(a, limb_space(2), n, most);
     store_magnitude(b, limb_space(3), n, most);
 }
@@ -188,34 +188,34 @@ void apply_full_batch(bignum a, bignum b) {
 // brought up to date once per batch, or divided in full when a batch cannot
 // make a single step. Uses scratch0, scratch5 to scratch7.
 std::int16_t gen_ratio(bignum p, std::int16_t i) {
-    bignum a = lib.scratch5, b = lib.scratch6;
+    bignum a = internals.scratch5, b = internals.scratch6;
     if (i == 0) {
-        lib.ratio_index = -1;
-        lib.ratio_batch = 0;
-        lib.ratio_exact = 0;
+        internals.ratio_index = -1;
+        internals.ratio_batch = 0;
+        internals.ratio_exact = 0;
         if (numcmp(b, a) > 0) {
             exchange(a, b);  // expand the reciprocal
             return ratio_result(0);
         }
-    } else if (i == lib.ratio_index || lib.ratio_result < 0) {
-        return lib.ratio_result;
+    } else if (i == internals.ratio_index || internals.ratio_result < 0) {
+        return internals.ratio_result;
     }
-    lib.ratio_index = i;
+    internals.ratio_index = i;
     for (;;) {
-        if (!lib.ratio_batch) {
+        if (!internals.ratio_batch) {
             if (b[0] == 0) return ratio_result(-1);
             const int n = intlen(a);
-            lib.ratio_batch = 1;
-            lib.ratio_a = 1;
-            lib.ratio_b = 0;
-            lib.ratio_k = 0;
-            lib.ratio_d = 1;
+            internals.ratio_batch = 1;
+            internals.ratio_a = 1;
+            internals.ratio_b = 0;
+            internals.ratio_k = 0;
+            internals.ratio_d = 1;
             if (full_batches()) {
                 full_leading_parts(a, b);
             } else if (n == 1) {
-                lib.ratio_exact = 1;
-                lib.ratio_u = a[1];
-                lib.ratio_v = b[1];
+                internals.ratio_exact = 1;
+                internals.ratio_u = a[1];
+                internals.ratio_v = b[1];
             } else {
                 leading_parts(a, b, n);
             }
@@ -224,26 +224,26 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
         if (q != -3) return ratio_result(q);
 
         // End of the batch.
-        lib.ratio_batch = 0;
+        internals.ratio_batch = 0;
         size_check_off wide;
-        if (lib.ratio_b == 0) {
+        if (internals.ratio_b == 0) {
             // Not a single step: divide in full; the quotient goes into p. A
             // quotient sure to be too long is a failure without dividing: a
             // double-length a may be longer than divide takes.
             if (intlen(a) - intlen(b) > lib.max_words) return ratio_result(-2);
-            divide(a, b, lib.scratch7);
-            if (lib.err_code != 0 || numwords(lib.scratch7) > lib.max_words) return ratio_result(-2);
+            divide(a, b, internals.scratch7);
+            if (lib.err_code != 0 || numwords(internals.scratch7) > lib.max_words) return ratio_result(-2);
             exchange(a, b);
-            numcopy(lib.scratch7, p);
+            numcopy(internals.scratch7, p);
             return ratio_result(numint(p));
         }
         if (full_batches()) {
             apply_full_batch(a, b);
             continue;
         }
-        combine(a, static_cast<cofactor>(lib.ratio_a), b, static_cast<cofactor>(lib.ratio_b), lib.scratch0);
-        combine(a, static_cast<cofactor>(lib.ratio_k), b, static_cast<cofactor>(lib.ratio_d), b);
-        numcopy(lib.scratch0, a);
+        combine(a, static_cast<cofactor>(internals.ratio_a), b, static_cast<cofactor>(internals.ratio_b), internals.scratch0);
+        combine(a, static_cast<cofactor>(internals.ratio_k), b, static_cast<cofactor>(internals.ratio_d), b);
+        numcopy(internals.scratch0, a);
     }
 }
 
@@ -259,7 +259,7 @@ bool set_whole(double w, bignum p) {
     int doublings = exponent > 53 ? exponent - 53 : 0;
     std::uint64_t m = static_cast<std::uint64_t>(doublings > 0 ? std::ldexp(fraction, 53) : w);
     const std::uint64_t base = internal_base_value();
-    bignum t = lib.scratch0;
+    bignum t = internals.scratch0;
     numzero(t);
     int k = 0;
     for (; m != 0; m /= base) t[++k] = static_cast<mpword>(m % base);
@@ -277,7 +277,7 @@ bool set_whole(double w, bignum p) {
 }
 
 std::int16_t double_result(std::int16_t r) {
-    lib.double_result = r;
+    internals.double_result = r;
     return r;
 }
 
@@ -287,22 +287,22 @@ std::int16_t double_result(std::int16_t r) {
 // reciprocal in double arithmetic: it ends when a fractional part is 0.
 std::int16_t gen_double(bignum p, std::int16_t i) {
     if (i == 0) {
-        lib.double_index = -1;
-        if (lib.gen_value < 1) {
-            lib.gen_value = 1 / lib.gen_value;
+        internals.double_index = -1;
+        if (internals.gen_value < 1) {
+            internals.gen_value = 1 / internals.gen_value;
             return double_result(0);
         }
-    } else if (lib.double_result < 0 || i == lib.double_index) {
-        return lib.double_result;
+    } else if (internals.double_result < 0 || i == internals.double_index) {
+        return internals.double_result;
     }
-    lib.double_index = i;
-    if (lib.gen_value == 0) return double_result(-1);
+    internals.double_index = i;
+    if (internals.gen_value == 0) return double_result(-1);
     // Not a number, or the reciprocal of a value too small: no expansion.
-    if (!std::isfinite(lib.gen_value)) return double_result(-2);
-    const double whole = std::trunc(lib.gen_value);
-    lib.gen_value -= whole;
+    if (!std::isfinite(internals.gen_value)) return double_result(-2);
+    const double whole = std::trunc(internals.gen_value);
+    internals.gen_value -= whole;
     if (!set_whole(whole, p)) return double_result(-2);
-    if (lib.gen_value > 0) lib.gen_value = 1 / lib.gen_value;
+    if (internals.gen_value > 0) internals.gen_value = 1 / internals.gen_value;
     return double_result(numint(p));
 }
 
@@ -333,23 +333,23 @@ std::int16_t gen_tan1(bignum p, std::int16_t i) { return hand_out(i % 2 == 1 ? i
 std::int16_t gen_sqrt(bignum p, std::int16_t i) {
     const int twice_root = 2 * lib.sqrt_r0;
     if (i == 0) {
-        lib.sqrt_u = lib.sqrt_u_prev = static_cast<std::int16_t>(twice_root);
-        lib.sqrt_v = 1;
-        lib.sqrt_v_prev = lib.sqrt_rest;
-        lib.sqrt_quotient = lib.sqrt_r0;
-        lib.sqrt_index = 0;
-    } else if (i != lib.sqrt_index && lib.sqrt_quotient >= 0) {
-        const int v = lib.sqrt_v;
-        lib.sqrt_v = static_cast<std::int16_t>((lib.sqrt_u_prev - lib.sqrt_u) * lib.sqrt_quotient + lib.sqrt_v_prev);
-        lib.sqrt_v_prev = static_cast<std::int16_t>(v);
-        lib.sqrt_index = i;
-        if (lib.sqrt_v == 0) return lib.sqrt_quotient = -1;  // N was a square: the root is r0
-        lib.sqrt_quotient = static_cast<std::int16_t>(lib.sqrt_u / lib.sqrt_v);
-        lib.sqrt_u_prev = lib.sqrt_u;
-        lib.sqrt_u = static_cast<std::int16_t>(twice_root - lib.sqrt_u % lib.sqrt_v);
+        internals.sqrt_u = internals.sqrt_u_prev = static_cast<std::int16_t>(twice_root);
+        internals.sqrt_v = 1;
+        internals.sqrt_v_prev = lib.sqrt_rest;
+        internals.sqrt_quotient = lib.sqrt_r0;
+        internals.sqrt_index = 0;
+    } else if (i != internals.sqrt_index && internals.sqrt_quotient >= 0) {
+        const int v = internals.sqrt_v;
+        internals.sqrt_v = static_cast<std::int16_t>((internals.sqrt_u_prev - internals.sqrt_u) * internals.sqrt_quotient + internals.sqrt_v_prev);
+        internals.sqrt_v_prev = static_cast<std::int16_t>(v);
+        internals.sqrt_index = i;
+        if (internals.sqrt_v == 0) return internals.sqrt_quotient = -1;  // N was a square: the root is r0
+        internals.sqrt_quotient = static_cast<std::int16_t>(internals.sqrt_u / internals.sqrt_v);
+        internals.sqrt_u_prev = internals.sqrt_u;
+        internals.sqrt_u = static_cast<std::int16_t>(twice_root - internals.sqrt_u % internals.sqrt_v);
     }
-    if (lib.sqrt_quotient < lib.size_limit) return lib.sqrt_quotient;
-    intset(lib.sqrt_quotient, p);
+    if (internals.sqrt_quotient < lib.size_limit) return internals.sqrt_quotient;
+    intset(internals.sqrt_quotient, p);
     return lib.size_limit;
 }
 

@@ -10,7 +10,7 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 void flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     traced routine(TRACE_FLOP);
     if (!routine) return;
-    bignum xn = lib.scratch1, xd = lib.scratch2, yn = lib.scratch3, yd = lib.scratch4;
+    bignum xn = internals.scratch1, xd = internals.scratch2, yn = internals.scratch3, yd = internals.scratch4;
     ftop(x, xn);
     fbottom(x, xd);
     if (x == y) {  // squares pass one number twice so that multiply squares
@@ -24,7 +24,7 @@ void flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
         size_check_off wide;
         const bignum factors[4][2] = {{xn, yn}, {xn, yd}, {xd, yn}, {xd, yd}};
         for (int t = 0; t < 4; ++t) {
-            bignum term = lib.scratch0;
+            bignum term = internals.scratch0;
             const std::int16_t m = op[t + 1];
             if (m == 0) {
                 numzero(term);
@@ -33,14 +33,14 @@ void flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
                 multiply(factors[code][0], factors[code][1], term);
                 premult(term, m, term);
             }
-            bignum sum = t < 2 ? lib.scratch5 : lib.scratch6;
+            bignum sum = t < 2 ? internals.scratch5 : internals.scratch6;
             if (t % 2 == 0)
                 numcopy(term, sum);
             else
                 add(sum, term, sum);
         }
     }
-    round(lib.scratch5, lib.scratch6, z);
+    round(internals.scratch5, internals.scratch6, z);
 }
 
 // z = a/b in lowest terms, rounded to the last convergent that fits when it
@@ -56,7 +56,7 @@ void round(bignum a, bignum b, bignum z) {
         liberror(ERR_FLASH_OVERFLOW);
         return;
     }
-    bignum num = lib.scratch5, den = lib.scratch6;
+    bignum num = internals.scratch5, den = internals.scratch6;
     numcopy(a, num);
     numcopy(b, den);
     const bool negative = is_negative(num) != is_negative(den);

@@ -18,8 +18,8 @@ void fexp(bignum x, bignum y) {
     workspace_uses(ws8 | ws9 | ws10);
     const bool negative = numsign(y) < 0;
     numabs(y, y);
-    bignum f = lib.scratch8, u = lib.scratch10;
-    ftrunc(y, y, lib.scratch9);
+    bignum f = internals.scratch8, u = internals.scratch10;
+    ftrunc(y, y, internals.scratch9);
     const std::int16_t n = numint(y);
     if (n >= lib.size_limit) {
         // e^-n is then below 1/base^max_words, the smallest flash number, at
@@ -43,10 +43,10 @@ void fexp(bignum x, bignum y) {
     } else {
         intset(1, y);
     }
-    if (lib.scratch9[0] != 0) {
-        numcopy(lib.scratch9, f);
+    if (internals.scratch9[0] != 0) {
+        numcopy(internals.scratch9, f);
         const std::int16_t m = fraction_levels();
-        const std::int16_t h = halve_fraction(f, m, lib.scratch9);
+        const std::int16_t h = halve_fraction(f, m, internals.scratch9);
         // e^f - 1 = f/(1 - f/(2 + f/(3 - f/(2 + f/(5 - ...))))), from the bottom.
         numzero(u);
         for (std::int16_t j = m; j >= 1; --j) {
@@ -76,7 +76,7 @@ void flog(bignum x, bignum y) {
         return;
     }
     workspace_uses(ws11 | ws12);
-    bignum t = lib.scratch11, change = lib.scratch12;
+    bignum t = internals.scratch11, change = internals.scratch12;
     // ln y = -ln(1/y) for y < 1. Taken directly, a short y between 1/e and 1
     // leads fexp, inside the iteration, to e^f with f = -ln y: 1/y, a short
     // fraction, so near it the rounded values cannot tell the iterate from

@@ -29,7 +29,7 @@ void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
         // and no sum comes so close to the short number 2|x| that rounding
         // it loses the d/(4x^2).
         workspace_uses(ws13);
-        bignum log_x = lib.scratch13;
+        bignum log_x = internals.scratch13;
         flog(y, log_x);
         {
             workspace_hold held(ws13);
@@ -45,7 +45,7 @@ void log_of_root_sum(bignum x, bignum y, std::int16_t d, bool odd) {
         return;
     }
     workspace_uses(ws11);
-    bignum root = lib.scratch11;
+    bignum root = internals.scratch11;
     const auto square_plus_d = [&] {
         fmul(y, y, root);
         fincr(root, d, 1, root);
@@ -116,9 +116,9 @@ void fatanh(bignum x, bignum y) {
     }
     workspace_uses(ws11);
     numcopy(x, y);
-    intset(1, lib.scratch11);
+    intset(1, internals.scratch11);
     static const std::int16_t ratio[5] = {102, 1, 1, 1, -1};  // (1 + y) / (1 - y) with x = 1
-    flop(lib.scratch11, y, ratio, y);
+    flop(internals.scratch11, y, ratio, y);
     flog(y, y);
     fpmul(y, 1, 2, y);
 }

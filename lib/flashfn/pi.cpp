@@ -13,7 +13,7 @@ void fpi(bignum p) {
         return;
     }
     workspace_uses(ws11 | ws12 | ws13);
-    bignum a = lib.scratch11, t = lib.scratch12, old_a = lib.scratch13;
+    bignum a = internals.scratch11, t = internals.scratch12, old_a = internals.scratch13;
     // b, the geometric mean, lives in p. When p is pi_cache itself, froot sees
     // it non-zero meanwhile; computing_pi() keeps froot from reading it as pi.
     fconv(1, 2, p);

@@ -22,7 +22,7 @@ std::int16_t small_value(bignum x) {
 void continued_fraction_root(std::int16_t r0, bignum root) {
     intset(r0, root);
     premult(root, r0, root);
-    subtract(lib.scratch7, root, root);
+    subtract(internals.scratch7, root, root);
     lib.sqrt_r0 = r0;
     lib.sqrt_rest = small_value(root);
     build(root, gen_sqrt);
@@ -51,7 +51,7 @@ void fpower(bignum x, std::int16_t n, bignum w) {
     }
     traced routine(TRACE_FPOWER);
     workspace_uses(ws8);
-    bignum base = lib.scratch8;
+    bignum base = internals.scratch8;
     numcopy(x, base);
     int e = n;
     if (e < 0) {
@@ -89,7 +89,7 @@ int froot(bignum x, std::int16_t n, bignum w) {
     }
     workspace_uses(ws7 | ws8 | ws9 | ws10);
     const auto k = static_cast<std::int16_t>(degree);
-    bignum top = lib.scratch8, bottom = lib.scratch9, r = lib.scratch10;
+    bignum top = internals.scratch8, bottom = internals.scratch9, r = internals.scratch10;
     // Gives w its sign and, if asked, inverts it.
     auto finish = [&] {
         if (invert) frecip(w, w);
@@ -111,11 +111,11 @@ int froot(bignum x, std::int16_t n, bignum w) {
         // Square roots of parts whose root is below 16384 expand as periodic
         // continued fractions.
         if (!top_exact) {
-            ftop(w, lib.scratch7);
+            ftop(w, internals.scratch7);
             continued_fraction_root(top_root, top);
         }
         if (!bottom_exact) {
-            fbottom(w, lib.scratch7);
+            fbottom(w, internals.scratch7);
             continued_fraction_root(bottom_root, bottom);
         }
         if (is_one(bottom))
@@ -182,7 +182,7 @@ void fpowf(bignum x, bignum y, bignum z) {
         return;
     }
     workspace_uses(ws13);
-    bignum inverse = lib.scratch13;
+    bignum inverse = internals.scratch13;
     frecip(y, inverse);
     const std::int16_t degree = numint(inverse);
     if (degree > -lib.size_limit && degree < lib.size_limit) {

@@ -27,7 +27,7 @@ std::int16_t freduce(int kind, bignum x) {
     }
     fpi(lib.pi_cache);
     workspace_uses(ws8 | ws9);
-    bignum pi = lib.pi_cache, half_pi = lib.scratch8, turns = lib.scratch9;
+    bignum pi = lib.pi_cache, half_pi = internals.scratch8, turns = internals.scratch9;
     fpmul(pi, 1, 2, half_pi);
     if (fcomp(x, half_pi) <= 0) return r;
     fpmul(pi, 2, 1, turns);
@@ -57,7 +57,7 @@ void ftan(bignum x, bignum y) {
     traced routine(TRACE_FTAN);
     const std::int16_t s = freduce(for_tangent, y);
     workspace_uses(ws8 | ws9 | ws10);
-    bignum f = lib.scratch8, minus_f2 = lib.scratch9, t = lib.scratch10;
+    bignum f = internals.scratch8, minus_f2 = internals.scratch9, t = internals.scratch10;
     ftrunc(y, y, t);
     if (y[0] != 0) build(y, gen_tan1);
     if (t[0] != 0) {
@@ -126,7 +126,7 @@ void fatan(bignum x, bignum y) {
     numabs(y, y);
     fpi(lib.pi_cache);
     workspace_uses(ws8 | ws11 | ws12);
-    bignum pi = lib.pi_cache, t = lib.scratch11, tangent = lib.scratch12, difference = lib.scratch8;
+    bignum pi = lib.pi_cache, t = internals.scratch11, tangent = internals.scratch12, difference = internals.scratch8;
     intset(1, t);
     const int against_one = fcomp(y, t);
     if (against_one == 0) {
@@ -188,7 +188,7 @@ void fasin(bignum x, bignum y) {
     const auto s = static_cast<std::int16_t>(numsign(y));
     numabs(y, y);
     workspace_uses(ws11);
-    bignum cosine = lib.scratch11;
+    bignum cosine = internals.scratch11;
     static const std::int16_t one_less_square[5] = {60, -1, 1, 1, 0};  // 1 - x^2
     flop(y, y, one_less_square, cosine);
     if (pi_for_root(cosine)) flop(y, y, one_less_square, cosine);

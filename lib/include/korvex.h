@@ -69,7 +69,8 @@ inline mpword wordmuladd(mpword a, mpword b, mpword k, mpword& low) {
 }
 
 // ---------------------------------------------------------------------------
-// The library instance: every setting and all state of the library.
+// The library instance: the settings and state a program reads and sets.
+// The library's workspace and the state of its generators are its own.
 struct library_state {
     // routine trace and errors
     std::int16_t trace_depth;
@@ -108,36 +109,13 @@ struct library_state {
     int lib_active;
     std::uint64_t instance_id;   // unique to each korsys in the process; 0 before
 
-    // workspace numbers (scratch0, 5, 6 and 7 are double length)
-    bignum scratch0, scratch1, scratch2, scratch3, scratch4, scratch5, scratch6, scratch7;
-    bignum scratch8, scratch9, scratch10, scratch11, scratch12, scratch13, pi_cache;
-    std::uint64_t* limb_scratch;  // 64-bit limb workspace of the full-base products and divisions
+    // pi as last computed by fpi (0 until then); a program may also set it
+    // from text, as the calculator does, to spare the computation.
+    bignum pi_cache;
 
-    // random generator
-    std::uint32_t rng_table[37];
-    std::int16_t rng_index;
-    std::uint32_t rng_borrow;
-
-    // Chinese remainder state
-    std::int16_t chinese_count;
-    bignum* chinese_moduli;
-    bignum* chinese_inverses;
-    bignum* chinese_digits;
-
-    // Continued-fraction generators (their state lives from build's index-0
-    // call to its last call). gen_sqrt expands the root of sqrt_r0^2 + sqrt_rest;
-    // its caller sets both.
+    // Generator input: gen_sqrt expands the root of sqrt_r0^2 + sqrt_rest; its
+    // caller sets both before build's first call.
     std::int16_t sqrt_r0, sqrt_rest;
-    std::int16_t sqrt_u, sqrt_u_prev, sqrt_v, sqrt_v_prev, sqrt_quotient, sqrt_index;
-    // gen_ratio: Lehmer's method on scratch5 / scratch6; u and v are their
-    // leading parts, A, B, K, D the cofactors of the batch under way.
-    std::int16_t ratio_index, ratio_result;
-    int ratio_batch, ratio_exact;
-    std::int64_t ratio_u, ratio_v;
-    std::int64_t ratio_a, ratio_b, ratio_k, ratio_d;
-    // gen_double: the float being expanded (set by dconv).
-    double gen_value;
-    std::int16_t double_index, double_result;
 };
 
 // One instance per thread: a thread that calls korsys works on its own, and
@@ -176,9 +154,8 @@ extern thread_local constinit library_state lib;
 // base when korsys was given base 0 (or 2, 4, 16, 256; 65536 in the 32-bit
 // build), otherwise the largest power of that base not above half the word.
 //
-// Workspace: the library's own numbers lib.scratch0..scratch13 and pi_cache
-// must not be passed to routines (incr, decr, multiply, divide and mad use
-// scratch0 in particular).
+// Workspace: the library keeps its own numbers and the state of its generators
+// out of this record; pi_cache must not be passed to routines as an output.
 
 // ---------------------------------------------------------------------------
 // Set-up, numbers and their untraced helpers
@@ -259,7 +236,7 @@ void wordmul(bignum x, mpword n, bignum z);        // z = x * n, the sign of x k
 mpword worddiv(bignum x, mpword n, bignum z);      // z = x / n (n != 0); returns the remainder
 
 // ---------------------------------------------------------------------------
-// Multiplication and division (integers only; none may be given scratch0)
+// Multiplication and division (integers only)
 
 // z = x * y; z may be x or y, x may be y. Traced. Error 3 when the operands'
 // words together exceed max_words, even if the product would fit.
@@ -317,8 +294,8 @@ void flop(bignum x, bignum y, const std::int16_t* op, bignum z);
 void round(bignum a, bignum b, bignum z);
 // p = the value of g's continued fraction, rounded to what fits. Traced.
 void build(bignum p, generator g);
-// The generators build takes: the ratio of scratch5 and scratch6, the double
-// set by dconv, e, tan 1, and the square root of sqrt_r0^2 + sqrt_rest.
+// The generators build takes: the ratio round is reducing, the double set by
+// dconv, e, tan 1, and the square root of sqrt_r0^2 + sqrt_rest.
 std::int16_t gen_ratio(bignum p, std::int16_t i);
 std::int16_t gen_double(bignum p, std::int16_t i);
 std::int16_t gen_e(bignum p, std::int16_t i);

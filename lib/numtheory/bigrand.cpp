@@ -7,7 +7,7 @@ void bigrand(bignum w, bignum x) {
     traced routine(TRACE_BIGRAND);
     if (!routine) return;
     // Double length: the draw may run one word past a full-size w.
-    bignum r = lib.scratch5;
+    bignum r = internals.scratch5;
     decr(w, 2, w);
     numzero(r);
     // Draw words from the top until r is at least w - 2; the count of words
@@ -35,7 +35,7 @@ void bigdig(std::int16_t n, mpword b, bignum x) {
         liberror(ERR_ILLEGAL_BASE);
         return;
     }
-    bignum q = lib.scratch1;
+    bignum q = internals.scratch1;
     do {
         intset(1, q);
         for (int i = 0; i < n && lib.err_code == 0; ++i) wordmul(q, b, q);

@@ -23,7 +23,7 @@ std::int16_t log2(bignum x) {
         bits = (intlen(x) - 1) * lib.word_bits;
         top = x[intlen(x)];
     } else {
-        bignum t = lib.scratch0;
+        bignum t = internals.scratch0;
         numabs(x, t);
         while (intlen(t) > 1) {
             worddiv(t, lib.word_pow2, t);
@@ -72,7 +72,7 @@ void sftbit(bignum x, std::int16_t n, bignum z) {
         }
         return;
     }
-    bignum p = lib.scratch1;
+    bignum p = internals.scratch1;
     exp2(static_cast<std::int16_t>(magnitude), p);
     if (n > 0)
         multiply(z, p, z);

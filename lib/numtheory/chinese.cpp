@@ -15,27 +15,27 @@ int pair_count(int r) { return r * (r - 1) / 2; }
 
 int crt_init(std::int16_t r, bignum* moduli) {
     if (r < 2 || lib.err_code != 0) return 0;
-    lib.chinese_moduli = moduli;
+    internals.chinese_moduli = moduli;
     for (int i = 0; i < r; ++i)
         if (numint(moduli[i]) < 2) return 0;
-    lib.chinese_count = r;
+    internals.chinese_count = r;
     traced routine(TRACE_CRT_INIT);
-    lib.chinese_inverses = static_cast<bignum*>(std::calloc(static_cast<std::size_t>(pair_count(r)), sizeof(bignum)));
-    lib.chinese_digits = static_cast<bignum*>(std::calloc(static_cast<std::size_t>(r), sizeof(bignum)));
-    if (lib.chinese_inverses == nullptr || lib.chinese_digits == nullptr) {
-        std::free(lib.chinese_inverses);
-        std::free(lib.chinese_digits);
-        lib.chinese_inverses = lib.chinese_digits = nullptr;
-        lib.chinese_count = 0;
+    internals.chinese_inverses = static_cast<bignum*>(std::calloc(static_cast<std::size_t>(pair_count(r)), sizeof(bignum)));
+    internals.chinese_digits = static_cast<bignum*>(std::calloc(static_cast<std::size_t>(r), sizeof(bignum)));
+    if (internals.chinese_inverses == nullptr || internals.chinese_digits == nullptr) {
+        std::free(internals.chinese_inverses);
+        std::free(internals.chinese_digits);
+        internals.chinese_inverses = internals.chinese_digits = nullptr;
+        internals.chinese_count = 0;
         liberror(ERR_OUT_OF_SPACE);
         return 0;
     }
     int j = 0;
     for (int k = 0; k < r; ++k) {
-        lib.chinese_digits[k] = korvar(0);
+        internals.chinese_digits[k] = korvar(0);
         for (int l = 0; l < k; ++l, ++j) {
             bignum inverse = korvar(0);
-            lib.chinese_inverses[j] = inverse;
+            internals.chinese_inverses[j] = inverse;
             // Moduli with a common factor have no inverse and no combination.
             if (xgcd(moduli[l], moduli[k], inverse, inverse, inverse) != 1) {
                 chinese_done();
@@ -47,12 +47,12 @@ int crt_init(std::int16_t r, bignum* moduli) {
 }
 
 void crt(bignum* residues, bignum result) {
-    if (lib.chinese_count < 2 || lib.err_code != 0) return;
+    if (internals.chinese_count < 2 || lib.err_code != 0) return;
     traced routine(TRACE_CRT);
-    const int r = lib.chinese_count;
-    bignum* m = lib.chinese_moduli;
-    bignum* t = lib.chinese_digits;
-    bignum* inverse = lib.chinese_inverses;
+    const int r = internals.chinese_count;
+    bignum* m = internals.chinese_moduli;
+    bignum* t = internals.chinese_digits;
+    bignum* inverse = internals.chinese_inverses;
     // Mixed-radix digits: the result is t0 + t1*m0 + t2*m0*m1 + ...
     numcopy(residues[0], t[0]);
     int i = 0;
@@ -66,7 +66,7 @@ void crt(bignum* residues, bignum result) {
         }
         if (is_negative(t[j])) add(t[j], m[j], t[j]);
     }
-    bignum place = lib.scratch1, term = lib.scratch2;
+    bignum place = internals.scratch1, term = internals.scratch2;
     numzero(result);
     intset(1, place);
     for (int j = 0; j < r; ++j) {
@@ -78,13 +78,13 @@ void crt(bignum* residues, bignum result) {
 }
 
 void chinese_done() {
-    if (lib.chinese_count < 2) return;
-    for (int j = 0; j < pair_count(lib.chinese_count); ++j) std::free(lib.chinese_inverses[j]);
-    for (int k = 0; k < lib.chinese_count; ++k) std::free(lib.chinese_digits[k]);
-    std::free(lib.chinese_inverses);
-    std::free(lib.chinese_digits);
-    lib.chinese_inverses = lib.chinese_digits = nullptr;
-    lib.chinese_count = 0;
+    if (internals.chinese_count < 2) return;
+    for (int j = 0; j < pair_count(internals.chinese_count); ++j) std::free(internals.chinese_inverses[j]);
+    for (int k = 0; k < internals.chinese_count; ++k) std::free(internals.chinese_digits[k]);
+    std::free(internals.chinese_inverses);
+    std::free(internals.chinese_digits);
+    internals.chinese_inverses = internals.chinese_digits = nullptr;
+    internals.chinese_count = 0;
 }
 
 }  // namespace korvex

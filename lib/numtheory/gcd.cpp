@@ -289,7 +289,7 @@ void limb_xgcd(bignum x, bignum y, bignum X, bignum A) {
 // The same in words, for any base: X and A (scratch1 to scratch5, the
 // pointers moved to where the results end).
 void word_xgcd(bignum x, bignum y, bignum& X, bignum& A) {
-    bignum Y = lib.scratch2, B = lib.scratch4, T = lib.scratch5;
+    bignum Y = internals.scratch2, B = internals.scratch4, T = internals.scratch5;
     numabs(x, X);
     numabs(y, Y);
     // A and B: the coefficients of |x| in X and in Y.
@@ -325,7 +325,7 @@ std::int16_t egcd(bignum x, bignum y, bignum z) {
         limb_egcd(x, y, z);
         return numint(z);
     }
-    bignum X = lib.scratch1, Y = lib.scratch2;
+    bignum X = internals.scratch1, Y = internals.scratch2;
     numabs(x, X);
     numabs(y, Y);
     cofactors k{0, 0, 0, 0};  // the first pass divides, which also orders X > Y
@@ -350,7 +350,7 @@ std::int16_t egcd(bignum x, bignum y, bignum z) {
 std::int16_t xgcd(bignum x, bignum y, bignum xd, bignum yd, bignum z) {
     traced routine(TRACE_XGCD);
     if (!routine) return 0;
-    bignum X = lib.scratch1, A = lib.scratch3, T = lib.scratch5;
+    bignum X = internals.scratch1, A = internals.scratch3, T = internals.scratch5;
     if (limbs_available && lib.word_base == 0 && !lib.trace_print && !isflash(x) && !isflash(y))
         limb_xgcd(x, y, X, A);
     else

@@ -23,7 +23,7 @@ limb negated_inverse(limb m0) {
 }  // namespace
 
 bool montgomery::applies(bignum m) {
-    return limbs_available && lib.word_base == 0 && (m[1] & 1) != 0 && lib.limb_scratch != nullptr;
+    return limbs_available && lib.word_base == 0 && (m[1] & 1) != 0 && internals.limb_scratch != nullptr;
 }
 
 montgomery::montgomery(bignum m)

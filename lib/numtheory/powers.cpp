@@ -138,7 +138,7 @@ void general_small_base_power(mpword a, bignum e, bignum m, bignum w) {
 
 void power(bignum x, std::int16_t n, bignum m, bignum w) {
     if (lib.err_code != 0) return;
-    bignum b = lib.scratch5;
+    bignum b = internals.scratch5;
     numcopy(x, b);
     if (b[0] == 0) {
         numzero(w);
@@ -174,7 +174,7 @@ void power(bignum x, std::int16_t n, bignum m, bignum w) {
 
 void powltr(std::int16_t a, bignum x, bignum m, bignum w) {
     if (lib.err_code != 0) return;
-    bignum e = lib.scratch1;
+    bignum e = internals.scratch1;
     numcopy(x, e);
     if (a == 0) {
         numzero(w);
@@ -198,7 +198,7 @@ void powltr(std::int16_t a, bignum x, bignum m, bignum w) {
 
 void powmod(bignum x, bignum y, bignum m, bignum w) {
     if (lib.err_code != 0) return;
-    bignum e = lib.scratch1, b = lib.scratch2;
+    bignum e = internals.scratch1, b = internals.scratch2;
     numcopy(y, e);
     numcopy(x, b);
     if (b[0] == 0) {

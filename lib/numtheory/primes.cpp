@@ -54,7 +54,7 @@ namespace {
 // Trial division by the table: 1 prime, 0 composite, -1 undecided (no table
 // prime divides x and x is above the square of the last one tried).
 int trial_division(bignum x) {
-    bignum quotient = lib.scratch1;
+    bignum quotient = internals.scratch1;
     for (const std::int16_t* p = lib.small_primes; *p != 0; ++p) {
         if (subdiv(x, *p, quotient) == 0) return numint(quotient) == 1;
         // x < p*(p+1) and no smaller prime divides it.
@@ -66,7 +66,7 @@ int trial_division(bignum x) {
 // One round of the strong probable-prime test to the given base, for odd x
 // with x - 1 = d * 2^s: true if x passes.
 bool strong_round(bignum x, std::int16_t base, bignum d, int s, bignum x_minus_1) {
-    bignum y = lib.scratch4;
+    bignum y = internals.scratch4;
     powltr(base, d, x, y);
     for (int i = 0; lib.err_code == 0; ++i) {
         if (i == 0 && numint(y) == 1) return true;
@@ -88,7 +88,7 @@ int isprime(bignum x) {
     const int decided = trial_division(x);
     if (decided >= 0) return decided;
 
-    bignum x_minus_1 = lib.scratch2, d = lib.scratch3, half = lib.scratch1;
+    bignum x_minus_1 = internals.scratch2, d = internals.scratch3, half = internals.scratch1;
     decr(x, 1, x_minus_1);
     numcopy(x_minus_1, half);
     int s = 0;

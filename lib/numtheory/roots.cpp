@@ -22,7 +22,7 @@ int root_of_magnitude(bignum x, std::int16_t n, bignum r) {
         intset(1, r);
         return bits == 1;
     }
-    bignum previous = lib.scratch3, part = lib.scratch4, divisor = lib.scratch6;
+    bignum previous = internals.scratch3, part = internals.scratch4, divisor = internals.scratch6;
     // 2^(ceil(bits/n)) is never below the root.
     exp2(static_cast<std::int16_t>((bits - 1) / n + 1), r);
     int left_out = -n * ((intlen(x) - 1) / n);  // low words of x left out, as a negative count
@@ -80,7 +80,7 @@ int nroot(bignum x, std::int16_t n, bignum w) {
     if (lib.err_code != 0) return 0;
     const bool negative = is_negative(x);
     x[0] &= lib.length_mask;
-    bignum r = lib.scratch2;
+    bignum r = internals.scratch2;
     const int exact = root_of_magnitude(x, n, r);
     if (negative) x[0] |= lib.sign_bit;
     if (lib.err_code != 0) return 0;

@@ -17,16 +17,16 @@ namespace {
 // "n/d" of a flash number, "n" of an integer, read in the current word base.
 std::string value_of(bignum x) {
     if (!isflash(x)) return to_mpz(x).get_str();
-    ftop(x, lib.scratch2);
-    fbottom(x, lib.scratch3);
-    return to_mpz(lib.scratch2).get_str() + "/" + to_mpz(lib.scratch3).get_str();
+    ftop(x, internals.scratch2);
+    fbottom(x, internals.scratch3);
+    return to_mpz(internals.scratch2).get_str() + "/" + to_mpz(internals.scratch3).get_str();
 }
 
 // Packs n/d into x in the current word base.
 void set_fraction(const mpz_class& n, const mpz_class& d, bignum x) {
-    from_mpz(n, lib.scratch2);
-    from_mpz(d, lib.scratch3);
-    fpack(lib.scratch2, lib.scratch3, x);
+    from_mpz(n, internals.scratch2);
+    from_mpz(d, internals.scratch3);
+    fpack(internals.scratch2, internals.scratch3, x);
 }
 
 TEST(Cbase, BothWaysBetweenFullAndOtherBases) {
@@ -51,13 +51,13 @@ TEST(Cbase, BothWaysBetweenFullAndOtherBases) {
                 const mpword away = lib.word_base;
                 {
                     size_check_off wide;
-                    cbase(x, home, lib.scratch5);
+                    cbase(x, home, internals.scratch5);
                     ASSERT_EQ(lib.err_code, 0);
-                    ASSERT_EQ(value_of(lib.scratch5), want);
+                    ASSERT_EQ(value_of(internals.scratch5), want);
                 }
                 // ... and back, into x itself.
                 fixbase(c.base);
-                cbase(lib.scratch5, away, y);
+                cbase(internals.scratch5, away, y);
                 ASSERT_EQ(lib.err_code, 0);
                 ASSERT_EQ(value_of(y), want);
                 cbase(x, home, x);
@@ -133,9 +133,9 @@ TEST(Digits, ReadCountAndSet) {
     lib.err_code = 0;
     {
         size_check_off wide;
-        putdig(1, lib.scratch0, static_cast<std::int16_t>(2 * last));
+        putdig(1, internals.scratch0, static_cast<std::int16_t>(2 * last));
         EXPECT_EQ(lib.err_code, 0);
-        putdig(1, lib.scratch0, static_cast<std::int16_t>(2 * last + 1));
+        putdig(1, internals.scratch0, static_cast<std::int16_t>(2 * last + 1));
         EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
     }
     std::free(x);

@@ -63,9 +63,9 @@ protected:
         n = random_value(top, true);
         d = random_value(bottom, false);
         if (d == 1) d = 2;
-        from_mpz(n, lib.scratch1);
-        from_mpz(d, lib.scratch2);
-        fpack(lib.scratch1, lib.scratch2, x);
+        from_mpz(n, internals.scratch1);
+        from_mpz(d, internals.scratch2);
+        fpack(internals.scratch1, internals.scratch2, x);
         ASSERT_EQ(lib.err_code, 0);
     }
     mpz_class random_value(int words, bool sign) {
@@ -145,10 +145,10 @@ TEST_P(RoundTrip, FractionsInEveryCharacterBase) {
             if (digit_count(n, base) > readable || digit_count(d, base) > readable) continue;
             ASSERT_EQ(cinstr(y, text.data()), static_cast<int>(want.size()));
             ASSERT_EQ(lib.err_code, 0);
-            ftop(y, lib.scratch1);
-            fbottom(y, lib.scratch2);
-            ASSERT_EQ(to_mpz(lib.scratch1), n);
-            ASSERT_EQ(to_mpz(lib.scratch2), d);
+            ftop(y, internals.scratch1);
+            fbottom(y, internals.scratch2);
+            ASSERT_EQ(to_mpz(internals.scratch1), n);
+            ASSERT_EQ(to_mpz(internals.scratch2), d);
         }
     }
 }

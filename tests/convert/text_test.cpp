@@ -30,9 +30,9 @@ protected:
     // x as "n" or "n/d" in decimal, read through GMP.
     std::string value() {
         if (!isflash(x)) return to_mpz(x).get_str();
-        ftop(x, lib.scratch1);
-        fbottom(x, lib.scratch2);
-        return to_mpz(lib.scratch1).get_str() + "/" + to_mpz(lib.scratch2).get_str();
+        ftop(x, internals.scratch1);
+        fbottom(x, internals.scratch2);
+        return to_mpz(internals.scratch1).get_str() + "/" + to_mpz(internals.scratch2).get_str();
     }
     void set(const char* decimal) {
         lib.text_base = 10;
@@ -169,9 +169,9 @@ TEST_F(Text, PointFormOfALongIntegerPartKeepsEveryDigit) {
     const int k = word_size_bits == 16 ? 43 : 86;
     mpz_class numerator;
     mpz_ui_pow_ui(numerator.get_mpz_t(), 10, k);
-    from_mpz(numerator, lib.scratch1);
-    intset(3, lib.scratch2);
-    fpack(lib.scratch1, lib.scratch2, x);
+    from_mpz(numerator, internals.scratch1);
+    intset(3, internals.scratch2);
+    fpack(internals.scratch1, internals.scratch2, x);
     ASSERT_EQ(lib.err_code, 0);
     lib.show_point = 1;
     ASSERT_GT(cotstr(x, out), 0);

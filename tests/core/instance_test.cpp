@@ -56,7 +56,7 @@ TEST(Korsys, SizesEachConfiguration) {
         EXPECT_EQ(lib.prime_rounds, 6);
         EXPECT_EQ(lib.size_check, 1);
         EXPECT_EQ(lib.trace_depth, 0);
-        EXPECT_NE(lib.scratch0, nullptr);
+        EXPECT_NE(internals.scratch0, nullptr);
         EXPECT_NE(lib.pi_cache, nullptr);
     }
 }

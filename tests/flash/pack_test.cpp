@@ -134,13 +134,13 @@ TEST_P(Pack, RefusesAndLeavesTheResult) {
     lib.err_code = 0;
     {
         size_check_off wide;
-        fpack(a, b, lib.scratch0);
+        fpack(a, b, internals.scratch0);
         EXPECT_EQ(lib.err_code, 0);
-        shift(a, static_cast<std::int16_t>(lib.max_words - 1), lib.scratch5);  // 2 * max_words in all
-        fpack(lib.scratch5, b, lib.scratch0);
+        shift(a, static_cast<std::int16_t>(lib.max_words - 1), internals.scratch5);  // 2 * max_words in all
+        fpack(internals.scratch5, b, internals.scratch0);
         EXPECT_EQ(lib.err_code, 0);
-        shift(a, lib.max_words, lib.scratch5);
-        fpack(lib.scratch5, b, lib.scratch0);
+        shift(a, lib.max_words, internals.scratch5);
+        fpack(internals.scratch5, b, internals.scratch0);
         EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
         lib.err_code = 0;
     }
@@ -172,14 +172,14 @@ TEST(PackLengthWord, DenominatorLongerThanItsFieldIsRefused) {
     size_check_off wide;
     mpz_class top = 1;
     top <<= word_size_bits * field;
-    from_mpz(top, lib.scratch5);
-    fpack(a, lib.scratch5, lib.scratch0);
+    from_mpz(top, internals.scratch5);
+    fpack(a, internals.scratch5, internals.scratch0);
     EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
     lib.err_code = 0;
-    from_mpz(top - 1, lib.scratch5);
-    fpack(a, lib.scratch5, lib.scratch0);
+    from_mpz(top - 1, internals.scratch5);
+    fpack(a, internals.scratch5, internals.scratch0);
     EXPECT_EQ(lib.err_code, 0);
-    EXPECT_EQ(numwords(lib.scratch0), field);
+    EXPECT_EQ(numwords(internals.scratch0), field);
     std::free(a);
 }
 

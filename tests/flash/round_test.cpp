@@ -85,11 +85,11 @@ TEST_P(Rounding, QuotientsOfIntegers) {
         }
         if (trial % 2 == 1) a = -a;
         SCOPED_TRACE(testing::Message() << "round(" << a << ", " << b << ")");
-        from_mpz(a, lib.scratch5);
-        from_mpz(b, lib.scratch6);
+        from_mpz(a, internals.scratch5);
+        from_mpz(b, internals.scratch6);
         from_mpq(before, z);
         lib.last_exact = 1;
-        round(lib.scratch5, lib.scratch6, z);
+        round(internals.scratch5, internals.scratch6, z);
         ASSERT_TRUE(rounded(z, a, b, before));
     }
 }
@@ -171,10 +171,10 @@ TEST_P(Rounding, LargeQuotientsNearTheLimit) {
             num = q * num + older;
         }
         SCOPED_TRACE(testing::Message() << "round(" << num << ", " << den << ")");
-        from_mpz(num, lib.scratch5);
-        from_mpz(den, lib.scratch6);
+        from_mpz(num, internals.scratch5);
+        from_mpz(den, internals.scratch6);
         lib.last_exact = 1;
-        round(lib.scratch5, lib.scratch6, z);
+        round(internals.scratch5, internals.scratch6, z);
         ASSERT_TRUE(rounded(z, num, den, mpq_class(0)));
     }
 }
@@ -202,9 +202,9 @@ TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
         lib.work_words = static_cast<std::int16_t>(2 + random_below(rng, static_cast<unsigned long>(lib.max_words - 3)));
         const int limit = lib.work_words + 1;
         SCOPED_TRACE(testing::Message() << "round(" << a << ", " << b << ") at " << lib.work_words << " words");
-        from_mpz(a, lib.scratch5);
-        from_mpz(b, lib.scratch6);
-        round(lib.scratch5, lib.scratch6, z);
+        from_mpz(a, internals.scratch5);
+        from_mpz(b, internals.scratch6);
+        round(internals.scratch5, internals.scratch6, z);
         if (word_count(a / b) > lib.max_words) {
             EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
             lib.err_code = 0;
@@ -374,8 +374,8 @@ TEST_P(Generators, RatioExpandsTheReciprocalAndHandsOverLargeQuotients) {
     // b > a: a_0 = 0, then the expansion of b/a.
     const mpz_class a("123456789012345678901"), b = mpz_class("98765432109876543210987") * 1000003;
     if (word_count(b) > 2 * lib.max_words) GTEST_SKIP();
-    from_mpz(a, lib.scratch5);
-    from_mpz(b, lib.scratch6);
+    from_mpz(a, internals.scratch5);
+    from_mpz(b, internals.scratch6);
     auto expected = quotients_of(mpq_class(a) / b);
     int i = 0;
     for (std::optional<mpz_class> q = expected(0); q; q = expected(0), ++i) {
@@ -389,8 +389,8 @@ TEST_P(Generators, RatioExpandsTheReciprocalAndHandsOverLargeQuotients) {
     // A quotient too long for max_words is a failure, and stays one.
     mpz_class huge;
     mpz_pow_ui(huge.get_mpz_t(), internal_base().get_mpz_t(), static_cast<unsigned long>(lib.max_words) + 1);
-    from_mpz(huge + 5, lib.scratch5);
-    from_mpz(mpz_class(3), lib.scratch6);
+    from_mpz(huge + 5, internals.scratch5);
+    from_mpz(mpz_class(3), internals.scratch6);
     EXPECT_EQ(gen_ratio(p, 0), -2);
     EXPECT_EQ(gen_ratio(p, 1), -2);
 }

@@ -141,7 +141,7 @@ TEST_F(Chinese, CombinesResiduesOfTwoAndOfSeveralModuli) {
             crt(residues.data(), result);
             ASSERT_EQ(to_mpz(result), z);
             chinese_done();
-            EXPECT_EQ(lib.chinese_count, 0);
+            EXPECT_EQ(internals.chinese_count, 0);
         }
     }
     bignum small[] = {number(3), number(5), number(7)};
@@ -180,7 +180,7 @@ TEST_F(Chinese, RefusesWhatCannotBeCombined) {
     // A common factor leaves no inverse: refused rather than combined wrongly.
     bignum shared[] = {number(6), number(35), number(10)};
     EXPECT_EQ(crt_init(3, shared), 0);
-    EXPECT_EQ(lib.chinese_count, 0);
+    EXPECT_EQ(internals.chinese_count, 0);
     EXPECT_EQ(lib.err_code, 0);
 }
 

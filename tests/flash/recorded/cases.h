@@ -9,6 +9,7 @@
 #define KORVEX_TEST_RECORDED_CASES_H
 
 #include <korvex.h>
+#include <private_state.h>
 
 #include <cmath>
 #include <cstdint>
@@ -170,8 +171,8 @@ void run_cases(std::uint64_t seed, int count, int work, korvex::bignum x, korvex
                 const mpz_class signed_top = rng.below(2) == 0 ? mpz_class(-top) : top;
                 c.what = "round(" + signed_top.get_str() + ", " + bottom.get_str() + ")";
                 c.run = [&, signed_top, bottom](bignum out) {
-                    from_mpz(signed_top, lib.scratch5), from_mpz(bottom, lib.scratch6);
-                    round(lib.scratch5, lib.scratch6, out);
+                    from_mpz(signed_top, internals.scratch5), from_mpz(bottom, internals.scratch6);
+                    round(internals.scratch5, internals.scratch6, out);
                 };
                 break;
             }
