@@ -8,6 +8,7 @@
 #define KORVEX_FLASH_H
 
 #include "../core/internal.h"
+#include "../core/limbs.h"
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -50,6 +51,27 @@ void dconv_scaled(double d, int exponent, bignum p, bignum spare);
 // with num/den holding the same value (reduced, when that was learnt) for the
 // walk. Full base only; uses the limb workspace.
 bool exact_quotient(bignum num, bignum den, bool negative, bignum z);
+
+// A magnitude held in limbs: limbs[0..count), count trimmed (0 for zero).
+struct limb_part {
+    limb* limbs;
+    int count;
+};
+
+// exact_quotient on magnitudes already in limbs (both non-zero, den not 1,
+// num != den, neither in limb arrays 0 to 3, 6 or 7). On false, num and den
+// hold the same value, reduced when the common factor was learnt, possibly
+// moved to limb arrays 6 and 7.
+bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z);
+
+// The walk of round: z = scratch5/scratch6 (positive integers, which it
+// consumes) by its continued fraction, with the sign. The caller holds round's
+// trace.
+void walk_quotient(bool negative, bignum z);
+
+// flop on limbs for the full base; returns false, having changed nothing, when
+// it does not apply (the general flop then runs). The caller holds the trace.
+bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z);
 
 }  // namespace korvex
 
