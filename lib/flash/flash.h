@@ -27,8 +27,11 @@ inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static
 // is a quotient the generator left in its number (q = size_limit), or the
 // product q * |d| would leave the cofactors' range. With d = 1 it tells the
 // quotients that are taken in a single step.
+// q >= bound div |d| is tested as (q + 1) |d| > bound, without a division;
+// a q of the bound or more (where the product could wrap) is too big anyway.
 inline bool too_big_for_batch(std::int64_t q, cofactor d) {
-    return q >= lib.size_limit || static_cast<mpdword>(q) >= cofactor_bound() / magnitude(d);
+    const auto wide_q = static_cast<mpdword>(q);
+    return q >= lib.size_limit || wide_q >= cofactor_bound() || (wide_q + 1) * magnitude(d) > cofactor_bound();
 }
 
 // z = cx*x + cy*y for integers x, y and cofactors of a batch (below twice
