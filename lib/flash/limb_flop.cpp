@@ -42,13 +42,21 @@ int trimmed(const limb* x, int n) {
     return n;
 }
 
-// The words of a part into limbs, with a zero limb above.
+// The words of a part into limbs, with a zero limb above. Each limb is put
+// together in a register and stored whole: limbs written word by word and
+// read back at once would wait on the partial stores. A part whose top words
+// are zero keeps them (term trims its product).
 limb_part load(limb* to, const word_part& p) {
-    const int count = limbs_for_words(p.count);
+    constexpr int per_limb = limb_bits / word_size_bits;
+    const int whole = p.count / per_limb, count = limbs_for_words(p.count);
+    for (int i = 0; i < whole; ++i) std::memcpy(to + i, p.words + i * per_limb, sizeof(limb));
+    if (count > whole) {
+        limb top = 0;
+        for (int j = whole * per_limb; j < p.count; ++j) top |= static_cast<limb>(p.words[j]) << (word_size_bits * (j % per_limb));
+        to[whole] = top;
+    }
     to[count] = 0;
-    if (count > 0) to[count - 1] = 0;
-    std::memcpy(to, p.words, static_cast<std::size_t>(p.count) * sizeof(mpword));
-    return {to, trimmed(to, count)};
+    return {to, count};
 }
 
 // A signed value in limbs.
