@@ -276,9 +276,25 @@ int lehmer::finish() {
     return na_;
 }
 
+int lehmer::finish_in_limb() {
+    assert(na_ == 1 && nb_ == 1);
+    limb x = a_[0], y = b_[0];
+    const int common = std::countr_zero(x | y);
+    x >>= std::countr_zero(x);
+    // x odd from here; y loses its factors of two at each turn.
+    while (y != 0) {
+        y >>= std::countr_zero(y);
+        if (x > y) std::swap(x, y);
+        y -= x;
+    }
+    result_[0] = x << common;
+    return 1;
+}
+
 int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits) {
     lehmer run(a, na, b, nb, t, w);
     while (!run.done()) {
+        if (run.in_one_limb()) return run.finish_in_limb();
         if (run.larger_bits() < give_up_bits) return 0;
         run.step();
     }

@@ -169,6 +169,11 @@ public:
     bool done() const { return nb_ == 0; }
     // Bits of the larger remainder.
     int larger_bits() const { return (na_ - 1) * limb_bits + std::bit_width(a_[na_ - 1]); }
+    // True once both remainders fit one limb, where finish_in_limb ends the run.
+    bool in_one_limb() const { return na_ == 1; }
+    // Ends the run by a binary gcd of the two one-limb remainders (far cheaper
+    // there than batches of quotients); returns 1, the limb count.
+    int finish_in_limb();
     // One step; a batch with b = 0 was a division, whose quotient is then
     // quotient()[0..quotient_count()) until the next step.
     lehmer_batch step();
@@ -187,7 +192,8 @@ private:
 // in a; returns its limb count. Returns 0 instead, giving up early, once the
 // larger remainder has fallen below 2^give_up_bits: a caller that only wants
 // a divisor that large (small cofactors, that is) learns soon that there is
-// none.
+// none. Remainders of one limb are always finished, as finishing costs less
+// than the test; the gcd found is then right whatever its size.
 int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits);
 
 // --- Division by one limb through its reciprocal ------------------------------

@@ -102,7 +102,7 @@ struct convergents {
         apply(q_prev, q, a, b, k, d);
     }
 
-    int length() const { return numwords(p) + numwords(q); }
+    int length() const { return intlen(p) + intlen(q); }
 
 private:
     static void apply(bignum older, bignum newer, cofactor a, cofactor b, cofactor k, cofactor d) {
@@ -118,7 +118,7 @@ private:
             multiply(a, newer, t);
             subtract(older, t, t);
         }
-        if (numwords(t) > lib.max_words) return false;
+        if (intlen(t) > lib.max_words) return false;
         numcopy(t, older);
         std::swap(older, newer);
         return true;

@@ -45,49 +45,95 @@ int give_up_bits(int a_bits, int b_bits, int words) {
     return low;
 }
 
-int bit_length(bignum x) {
-    const int n = intlen(x);
-    return n == 0 ? 0 : (n - 1) * word_size_bits + std::bit_width(x[n]);
+// Bits and full-base words of the magnitude in x[0..n) (n trimmed).
+int limb_bit_length(const limb* x, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(x[n - 1]); }
+int limb_words(const limb* x, int n) { return (limb_bit_length(x, n) + word_size_bits - 1) / word_size_bits; }
+
+int trimmed(const limb* x, int n) {
+    while (n > 0 && x[n - 1] == 0) --n;
+    return n;
 }
 
-// x = x / g, exactly, for g of g_count limbs (g's buffer is shifted and put back).
-void divide_exactly(bignum x, limb* g, int g_count) {
-    limb* u = limb_space(1);
-    limb* q = limb_space(3);
-    const int n = load_magnitude(u, x);
-    divide_limbs(u, n, g, g_count, q);
-    store_magnitude(x, q, n - g_count + 1, intlen(x));
+int compare_limbs(const limb* x, int nx, const limb* y, int ny) {
+    if (nx != ny) return nx < ny ? -1 : 1;
+    for (int i = nx - 1; i >= 0; --i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
+// to[0..n) = from[0..n), with a zero limb above.
+limb* copy_limbs(limb* to, const limb* from, int n) {
+    std::memcpy(to, from, sizeof(limb) * static_cast<std::size_t>(n));
+    to[n] = 0;
+    return to;
+}
+
+// x = x / g exactly, the quotient into q (room for x's limbs and one more).
+void divide_exactly(limb_part& x, limb* g, int g_count, limb* q) {
+    std::memset(q, 0, sizeof(limb) * static_cast<std::size_t>(x.count + 1));
+    divide_limbs(x.limbs, x.count, g, g_count, q);
+    x.limbs = q;
+    x.count = trimmed(q, x.count);
+}
+
+// z = num/den packed as fpack packs a numerator and a denominator (1 as a
+// numerator takes no words; a denominator of 1 leaves an integer), with the
+// sign; z's words above the new ones are cleared.
+void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignum z) {
+    const int old = numwords(z);
+    const int num_words = limb_words(num.limbs, num.count), den_words = limb_words(den.limbs, den.count);
+    const bool unit_den = den.count == 1 && den.limbs[0] == 1;
+    const int k = !unit_den && num.count == 1 && num.limbs[0] == 1 ? 0 : num_words;
+    const int m = unit_den ? 0 : den_words;
+    std::memcpy(z + 1, num.limbs, static_cast<std::size_t>(k) * sizeof(mpword));
+    std::memcpy(z + 1 + k, den.limbs, static_cast<std::size_t>(m) * sizeof(mpword));
+    if (old > k + m) std::memset(z + 1 + k + m, 0, static_cast<std::size_t>(old - k - m) * sizeof(mpword));
+    z[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
 
 }  // namespace
 
-bool exact_quotient(bignum num, bignum den, bool negative, bignum z) {
+bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z) {
     if (!limbs_available || lib.word_base != 0 || lib.trace_print) return false;
     const int words = sure_words();
+    const int num_words = limb_words(num.limbs, num.count), den_words = limb_words(den.limbs, den.count);
     // A reduced result that fits is rarely more than half as long again
     // unreduced (the gcd of reduced operands' parts is small); beyond that
     // the gcd is not tried and the walk finds whatever common factor there is.
-    if (numwords(num) + numwords(den) > words + words / 2) return false;
-    const bool num_larger = numcmp(num, den) > 0;
-    limb* a = limb_space(0);
-    limb* b = limb_space(1);
-    const int na = load_magnitude(a, num_larger ? num : den), nb = load_magnitude(b, num_larger ? den : num);
-    const int limit = give_up_bits(bit_length(num_larger ? num : den), bit_length(num_larger ? den : num), words);
-    const int g_count = limb_gcd(a, na, b, nb, limb_space(2), limb_space(3), limit);
+    if (num_words + den_words > words + words / 2) return false;
+    const bool num_larger = compare_limbs(num.limbs, num.count, den.limbs, den.count) > 0;
+    const limb_part& larger = num_larger ? num : den;
+    const limb_part& smaller = num_larger ? den : num;
+    limb* g = copy_limbs(limb_space(0), larger.limbs, larger.count);
+    limb* b = copy_limbs(limb_space(1), smaller.limbs, smaller.count);
+    const int limit = give_up_bits(limb_bit_length(larger.limbs, larger.count),
+                                   limb_bit_length(smaller.limbs, smaller.count), words);
+    const int g_count = limb_gcd(g, larger.count, b, smaller.count, limb_space(2), limb_space(3), limit);
     if (g_count == 0) return false;
-    if (g_count > 1 || a[0] != 1) {
+    if (g_count > 1 || g[0] != 1) {
         // The walk of the reduced fraction gives what the walk of num/den would.
-        divide_exactly(num, a, g_count);
-        divide_exactly(den, a, g_count);
+        divide_exactly(num, g, g_count, limb_space(6));
+        divide_exactly(den, g, g_count, limb_space(7));
     }
-    if (numwords(num) + numwords(den) > words) return false;
-    {
-        // Packed as the walk packs its last convergent, under its name.
-        traced as_build(TRACE_BUILD);
-        fpack(num, den, z);
-    }
-    if (negative && lib.err_code == 0) numneg(z, z);
+    if (limb_words(num.limbs, num.count) + limb_words(den.limbs, den.count) > words) return false;
+    pack_limbs(num, den, negative, z);
     return true;
+}
+
+bool exact_quotient(bignum num, bignum den, bool negative, bignum z) {
+    if (!limbs_available || lib.word_base != 0 || lib.trace_print) return false;
+    limb_part n{limb_space(4), 0}, d{limb_space(5), 0};
+    n.count = load_magnitude(n.limbs, num);
+    d.count = load_magnitude(d.limbs, den);
+    n.count = trimmed(n.limbs, n.count);
+    d.count = trimmed(d.limbs, d.count);
+    if (exact_limbs(n, d, negative, z)) return true;
+    // Whatever was learnt of the common factor goes to the walk.
+    if (n.limbs != limb_space(4)) {
+        store_magnitude(num, n.limbs, n.count, 2 * lib.max_words + 1);
+        store_magnitude(den, d.limbs, d.count, 2 * lib.max_words + 1);
+    }
+    return false;
 }
 
 }  // namespace korvex

@@ -8,6 +8,7 @@
 #define KORVEX_FLASH_H
 
 #include "../core/internal.h"
+#include "../core/limbs.h"
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -26,8 +27,11 @@ inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static
 // is a quotient the generator left in its number (q = size_limit), or the
 // product q * |d| would leave the cofactors' range. With d = 1 it tells the
 // quotients that are taken in a single step.
+// q >= bound div |d| is tested as (q + 1) |d| > bound, without a division;
+// a q of the bound or more (where the product could wrap) is too big anyway.
 inline bool too_big_for_batch(std::int64_t q, cofactor d) {
-    return q >= lib.size_limit || static_cast<mpdword>(q) >= cofactor_bound() / magnitude(d);
+    const auto wide_q = static_cast<mpdword>(q);
+    return q >= lib.size_limit || wide_q >= cofactor_bound() || (wide_q + 1) * magnitude(d) > cofactor_bound();
 }
 
 // z = cx*x + cy*y for integers x, y and cofactors of a batch (below twice
@@ -50,6 +54,27 @@ void dconv_scaled(double d, int exponent, bignum p, bignum spare);
 // with num/den holding the same value (reduced, when that was learnt) for the
 // walk. Full base only; uses the limb workspace.
 bool exact_quotient(bignum num, bignum den, bool negative, bignum z);
+
+// A magnitude held in limbs: limbs[0..count), count trimmed (0 for zero).
+struct limb_part {
+    limb* limbs;
+    int count;
+};
+
+// exact_quotient on magnitudes already in limbs (both non-zero, den not 1,
+// num != den, neither in limb arrays 0 to 3, 6 or 7). On false, num and den
+// hold the same value, reduced when the common factor was learnt, possibly
+// moved to limb arrays 6 and 7.
+bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z);
+
+// The walk of round: z = scratch5/scratch6 (positive integers, which it
+// consumes) by its continued fraction, with the sign. The caller holds round's
+// trace.
+void walk_quotient(bool negative, bignum z);
+
+// flop on limbs for the full base; returns false, having changed nothing, when
+// it does not apply (the general flop then runs). The caller holds the trace.
+bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z);
 
 }  // namespace korvex
 

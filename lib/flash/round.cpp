@@ -9,7 +9,7 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 // double-length scratch5 and scratch6 and then rounded.
 void flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     traced routine(TRACE_FLOP);
-    if (!routine) return;
+    if (!routine || limb_flop(x, y, op, z)) return;
     bignum xn = internals.scratch1, xd = internals.scratch2, yn = internals.scratch3, yd = internals.scratch4;
     ftop(x, xn);
     fbottom(x, xd);
@@ -72,9 +72,13 @@ void round(bignum a, bignum b, bignum z) {
         numcopy(num, z);
         setsign(negative ? -1 : 1, z);
     } else if (!exact_quotient(num, den, negative, z)) {
-        build(z, gen_ratio);
-        if (negative && lib.err_code == 0) numneg(z, z);
+        walk_quotient(negative, z);
     }
+}
+
+void walk_quotient(bool negative, bignum z) {
+    build(z, gen_ratio);
+    if (negative && lib.err_code == 0) numneg(z, z);
 }
 
 }  // namespace korvex

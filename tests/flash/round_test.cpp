@@ -132,7 +132,11 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
         const mpq_class a = random_operand(lib.max_words / 2), b = random_operand(lib.max_words / 2);
         std::int16_t op[5];
         op[0] = static_cast<std::int16_t>(random_below(rng, 256));
-        for (int t = 1; t <= 4; ++t) op[t] = static_cast<std::int16_t>(static_cast<long>(random_below(rng, 61)) - 30);
+        // Now and then the multipliers at the ends of their range.
+        const bool extreme = trial % 5 == 0;
+        for (int t = 1; t <= 4; ++t)
+            op[t] = extreme ? static_cast<std::int16_t>(random_below(rng, 2) == 0 ? INT16_MIN : INT16_MAX)
+                            : static_cast<std::int16_t>(static_cast<long>(random_below(rng, 61)) - 30);
         if (op[1] == 0) op[1] = 1;
         if (op[3] == 0) op[3] = -1;
         const mpq_class parts[4] = {mpq_class(a.get_num() * b.get_num()), mpq_class(a.get_num() * b.get_den()),
@@ -144,13 +148,16 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
         from_mpq(b, y);
         from_mpq(before, z);
         lib.last_exact = 1;
-        flop(x, y, op, z);
+        // The result may go over an operand.
+        const bool in_place = trial % 3 == 1;
+        flop(x, y, op, in_place ? x : z);
+        if (in_place) numcopy(x, z);
         if (den == 0) {
             EXPECT_EQ(lib.err_code, num == 0 ? 0 : ERR_FLASH_OVERFLOW);
             lib.err_code = 0;
             continue;
         }
-        ASSERT_TRUE(rounded(z, num, den, before));
+        ASSERT_TRUE(rounded(z, num, den, in_place ? a : before));
     }
 }
 
