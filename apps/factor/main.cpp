@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
     p2_values = static_cast<bignum*>(std::calloc(p2_table_size, sizeof(bignum)));
     p2_flags = static_cast<std::int16_t*>(std::calloc(p2_table_size, sizeof(std::int16_t)));
-    if (p2_values == nullptr || p2_flags == nullptr) liberror(8);  // "Out of space"
+    if (p2_values == nullptr || p2_flags == nullptr) liberror(error_out_of_space);
     if (decdigits() > 25) {
         std::fputs("now trying william's (p+1) method 3 times\n", stdout);
         pplus1(4000, 160000, 3);

@@ -29,7 +29,7 @@ void fexp(bignum x, bignum y) {
             numzero(y);
             lib.last_exact = 0;
         } else {
-            liberror(ERR_FLASH_OVERFLOW);
+            liberror(error_flash_overflow);
         }
         return;
     }
@@ -72,7 +72,7 @@ void flog(bignum x, bignum y) {
     numcopy(x, y);
     traced routine(TRACE_FLOG);
     if (y[0] == 0 || numsign(y) < 0) {
-        liberror(ERR_LOG_NONPOSITIVE);
+        liberror(error_log_nonpositive);
         return;
     }
     workspace_uses(ws11 | ws12);

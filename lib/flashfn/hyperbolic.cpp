@@ -111,7 +111,7 @@ void fatanh(bignum x, bignum y) {
     // Both poles overflow alike; at -1 the quotient below would be 0 and the
     // logarithm would report a non-positive argument instead.
     if (is_unit(x)) {
-        liberror(ERR_FLASH_OVERFLOW);
+        liberror(error_flash_overflow);
         return;
     }
     workspace_uses(ws11);

@@ -84,7 +84,7 @@ int froot(bignum x, std::int16_t n, bignum w) {
     const int degree = invert ? -n : n;
     const int sign = numsign(w);
     if (degree % 2 == 0 && sign < 0) {
-        liberror(ERR_EVEN_ROOT);
+        liberror(error_even_root);
         return 0;
     }
     workspace_uses(ws7 | ws8 | ws9 | ws10);

@@ -137,15 +137,10 @@ extern thread_local constinit library_state lib;
 // the program with status 1, and in error-continue mode only records the
 // number in lib.err_code (the caller tests it and sets it back to 0).
 //
-// Errors (error_message(n) gives the text): 1 base too big for text, 2
-// division by zero, 3 overflow (a result past the capacity), 4 negative
-// internal result, 5 input format, 6 illegal base, 7 illegal parameter usage
-// (two arguments that must differ are the same number), 8 out of space, 9 even
-// root of a negative number, 10 negative power, 11 illegal root, 12 integer
-// routine given a flash number, 13 flash overflow, 14 numbers too big for
-// korsys, 15 log of a non-positive number, 16 double to flash failure, 17 text
-// buffer overflow, 18 library not set up. Every integer routine reports 12
-// when given a flash number and 3 when its result does not fit.
+// Errors: the list below gives each error's number (its place in the list,
+// from 1), its name and its message (error_message(n)). Every integer routine
+// reports error_flash_operand when given a flash number and error_overflow when
+// its result does not fit.
 //
 // Capacity: korsys fixes max_words, the digit words of every number (a flash
 // number's numerator and denominator together). The 16-bit build allows at
@@ -156,6 +151,37 @@ extern thread_local constinit library_state lib;
 //
 // Workspace: the library keeps its own numbers and the state of its generators
 // out of this record; pi_cache must not be passed to routines as an output.
+
+// ---------------------------------------------------------------------------
+// Error numbers. The numbers are public and programs test them, so a new error
+// goes at the end of the list.
+#define KORVEX_ERROR_LIST(X)                                                                       \
+    X(base_too_big, "Number base too big for representation") /* text in base 0 or past 256 */     \
+    X(divide_by_zero, "Division by zero attempted")                                                \
+    X(overflow, "Overflow - Number too big") /* a result past the capacity */                      \
+    X(negative, "Internal result is negative")                                                     \
+    X(input_format, "Input format error")                                                          \
+    X(illegal_base, "Illegal number base")                                                         \
+    X(illegal_parameter, "Illegal parameter usage") /* two outputs that must differ are one */     \
+    X(out_of_space, "Out of space")                                                                \
+    X(even_root, "Even root of a negative number")                                                 \
+    X(negative_power, "Raising integer to negative power")                                         \
+    X(illegal_root, "Attempt to take illegal root")                                                \
+    X(flash_operand, "Integer operation attempted on Flash number")                                \
+    X(flash_overflow, "Flash overflow")                                                            \
+    X(numbers_too_big, "Numbers too big") /* korsys sizes past the length word */                  \
+    X(log_nonpositive, "Log of a non-positive number")                                             \
+    X(double_to_flash, "Double to flash conversation failure")                                     \
+    X(buffer_overflow, "I/O buffer overflow") /* text past the 1024-byte buffer */                 \
+    X(not_initialised, "KORVEX not initialised - no call to korsys()")
+
+// error_none (0) is no error; error_base_too_big is 1 and so on down the list.
+enum error_number : std::int16_t {
+    error_none,
+#define KORVEX_ERROR_NUMBER(name, message) error_##name,
+    KORVEX_ERROR_LIST(KORVEX_ERROR_NUMBER)
+#undef KORVEX_ERROR_NUMBER
+};
 
 // ---------------------------------------------------------------------------
 // Set-up, numbers and their untraced helpers
@@ -192,7 +218,7 @@ int isflash(bignum x);                   // 1 if x has a denominator
 // Reports error n: records it in error-continue mode, otherwise prints the
 // trace and the message and ends the program with status 1.
 void liberror(std::int16_t n);
-// The message of error n without its newline; "" for a number outside 1..18.
+// The message of error n without its newline; "" for a number outside the list.
 const char* error_message(int n);
 // Chooses error-continue mode (on) or report-and-exit (off) for this thread,
 // now and for every later korsys, so that a failing korsys can be caught too.

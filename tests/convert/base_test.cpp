@@ -103,7 +103,7 @@ TEST(Cbase, OverflowIsReportedWhileTheSizeIsChecked) {
     from_mpz(most - 1, x);  // needs more than max_words words of 10000 or 10^9
     fixbase(10);
     cbase(x, 0, y);
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_overflow);
     std::free(x);
     std::free(y);
 }
@@ -129,14 +129,14 @@ TEST(Digits, ReadCountAndSet) {
     EXPECT_EQ(digitcount(x), last);
     EXPECT_EQ(lib.err_code, 0);
     putdig(9, x, static_cast<std::int16_t>(last + 1));
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_overflow);
     lib.err_code = 0;
     {
         size_check_off wide;
         putdig(1, internals.scratch0, static_cast<std::int16_t>(2 * last));
         EXPECT_EQ(lib.err_code, 0);
         putdig(1, internals.scratch0, static_cast<std::int16_t>(2 * last + 1));
-        EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+        EXPECT_EQ(lib.err_code, error_overflow);
     }
     std::free(x);
 

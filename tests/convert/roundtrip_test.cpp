@@ -97,7 +97,7 @@ TEST_P(RoundTrip, IntegersInEveryTextBase) {
             const std::string want = bytes ? gmp_bytes(v, base) : gmp_text(v, base);
             from_mpz(v, x);
             const int written = cotstr(x, text.data());
-            if (lib.err_code == ERR_OVERFLOW) {
+            if (lib.err_code == error_overflow) {
                 // Only a base of one digit per word can need more than double the words.
                 EXPECT_GT(digit_count(v, base), 2 * readable + 1);
                 lib.err_code = 0;
@@ -112,7 +112,7 @@ TEST_P(RoundTrip, IntegersInEveryTextBase) {
             if (bytes) lib.read_length = static_cast<std::int16_t>(written);
             const int read = cinstr(y, text.data());
             if (digit_count(v, base) > readable) {
-                EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+                EXPECT_EQ(lib.err_code, error_overflow);
                 lib.err_code = 0;
                 continue;
             }
@@ -136,7 +136,7 @@ TEST_P(RoundTrip, FractionsInEveryCharacterBase) {
             const std::string want = gmp_text(n, base) + "/" + gmp_text(d, base);
             const int written = cotstr(x, text.data());
             if (denominator_too_long(d, base)) {
-                EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+                EXPECT_EQ(lib.err_code, error_flash_overflow);
                 lib.err_code = 0;
                 continue;
             }
@@ -166,7 +166,7 @@ TEST_P(RoundTrip, PointFormIsTheTruncatedValue) {
         SCOPED_TRACE(testing::Message() << n << "/" << d);
         const int count = cotstr(x, text.data());
         if (denominator_too_long(d, 10)) {
-            EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, error_flash_overflow);
             lib.err_code = 0;
             continue;
         }

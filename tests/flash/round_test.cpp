@@ -59,7 +59,7 @@ protected:
         rule_result expected = round_rational(value, lib.max_words);
         if (abs(den) == 1) expected = {word_count(num) > lib.max_words ? std::nullopt : std::optional(value), true};
         if (!expected.value) {
-            if (lib.err_code != ERR_FLASH_OVERFLOW) return ::testing::AssertionFailure() << "no Flash overflow";
+            if (lib.err_code != error_flash_overflow) return ::testing::AssertionFailure() << "no Flash overflow";
             lib.err_code = 0;
             return holds(z, before) << " (unchanged after the overflow)";
         }
@@ -146,7 +146,7 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
         lib.last_exact = 1;
         flop(x, y, op, z);
         if (den == 0) {
-            EXPECT_EQ(lib.err_code, num == 0 ? 0 : ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, num == 0 ? 0 : error_flash_overflow);
             lib.err_code = 0;
             continue;
         }
@@ -206,7 +206,7 @@ TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
         from_mpz(b, internals.scratch6);
         round(internals.scratch5, internals.scratch6, z);
         if (word_count(a / b) > lib.max_words) {
-            EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, error_flash_overflow);
             lib.err_code = 0;
             continue;
         }
@@ -269,7 +269,7 @@ TEST(RoundingByHand, SmallCapacities) {
     intset(5, a);
     intset(7, z);
     round(a, b, z);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_flash_overflow);
     EXPECT_EQ(to_mpq(z), 7);
     std::free(a);
     std::free(b);

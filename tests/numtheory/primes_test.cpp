@@ -68,7 +68,7 @@ TEST_F(Primes, TableHoldsThePrimesUpToItsEnd) {
 
     lib.soft_errors = 1;
     gprime(16384);
-    EXPECT_EQ(lib.err_code, ERR_OUT_OF_SPACE);
+    EXPECT_EQ(lib.err_code, error_out_of_space);
     EXPECT_EQ(table_length(), 168);  // the old table stays
 }
 
