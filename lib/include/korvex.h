@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #ifndef KORVEX_WORD_BITS
 #error "KORVEX_WORD_BITS must be 16 or 32: link korvex::korvex16 or korvex::korvex32"
@@ -66,6 +67,21 @@ inline mpword wordmuladd(mpword a, mpword b, mpword k, mpword& low) {
     const mpdword t = static_cast<mpdword>(a) * b + k;
     low = static_cast<mpword>(t);
     return static_cast<mpword>(t >> word_size_bits);
+}
+
+// 1/d modulo 2^(bits of U) for an odd d of an unsigned type U (a word, or a
+// wider integer that holds several): multiplying by it divides exactly by d,
+// and its negative is the constant of Montgomery reduction. d is its own
+// inverse to 3 bits, and each Newton step x(2 - dx) doubles the bits that are
+// right. The products are formed in at least unsigned int, so that a U
+// narrower than int does not overflow a signed int.
+template <class U>
+constexpr U inverse_mod_2k(U d) {
+    static_assert(std::numeric_limits<U>::is_integer && !std::numeric_limits<U>::is_signed);
+    using wide = decltype(d + 0u);
+    wide inverse = d;
+    for (int bits = 3; bits < std::numeric_limits<U>::digits; bits *= 2) inverse *= 2u - d * inverse;
+    return static_cast<U>(inverse);
 }
 
 // ---------------------------------------------------------------------------
