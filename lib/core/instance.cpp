@@ -63,7 +63,7 @@ void compute_sizes(std::int16_t digits) {
     lib.work_words = lib.max_words;
 
     int start = lib.max_words;
-    while (start > 52 / bits) start = (start + 1) / 2;
+    while (start > float_start_bits / bits) start = (start + 1) / 2;
     lib.start_words = static_cast<std::int16_t>(start < 2 ? 2 : start);
 }
 

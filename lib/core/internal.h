@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <limits>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -39,6 +40,13 @@ enum trace_number : std::int16_t {
 };
 
 inline constexpr int trace_levels = 30;
+
+// The significand of a double, its hidden bit included.
+inline constexpr int double_mantissa_bits = std::numeric_limits<double>::digits;
+// The bits a starting value taken from a double is trusted to: all but the
+// last, which the rounding of the float function may spoil. korsys sizes
+// start_words by it and the precision ladder checks it.
+inline constexpr int float_start_bits = double_mantissa_bits - 1;
 
 // The traced-routine protocol in one object: while an error is pending the
 // routine must do nothing (the guard converts to false and makes no entry);

@@ -9,10 +9,7 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 thread_local unsigned workspace_held = 0;
 #endif
 
-// A float's mantissa: the precision of the starting values.
-static constexpr int float_bits = 52;
-
-precision_ladder::precision_ladder() : refine_start_(lib.start_words * lib.word_bits > float_bits) {
+precision_ladder::precision_ladder() : refine_start_(lib.start_words * lib.word_bits > float_start_bits) {
     assert(lib.work_words == lib.max_words && "Newton iterations do not nest");
     lib.work_words = lib.start_words;
 }
