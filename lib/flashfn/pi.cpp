@@ -4,6 +4,22 @@
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
+namespace {
+
+// Marks pi as being computed for the guard's lifetime (see computing_pi).
+class computing_pi_now {
+public:
+    computing_pi_now() : saved_(internals.pi_in_progress) { internals.pi_in_progress = true; }
+    ~computing_pi_now() { internals.pi_in_progress = saved_; }
+    computing_pi_now(const computing_pi_now&) = delete;
+    computing_pi_now& operator=(const computing_pi_now&) = delete;
+
+private:
+    bool saved_;
+};
+
+}  // namespace
+
 void fpi(bignum p) {
     traced routine(TRACE_FPI);
     if (!routine) return;
@@ -13,6 +29,7 @@ void fpi(bignum p) {
         return;
     }
     workspace_uses(ws11 | ws12 | ws13);
+    const computing_pi_now computing;
     bignum a = internals.scratch11, t = internals.scratch12, old_a = internals.scratch13;
     // b, the geometric mean, lives in p. When p is pi_cache itself, froot sees
     // it non-zero meanwhile; computing_pi() keeps froot from reading it as pi.

@@ -56,11 +56,4 @@ bool pi_for_root(bignum operand) {
     return true;
 }
 
-bool computing_pi() {
-    const int recorded = lib.trace_depth < trace_levels ? lib.trace_depth : trace_levels - 1;
-    for (int level = 1; level <= recorded; ++level)
-        if (lib.trace_stack[level] == TRACE_FPI) return true;
-    return false;
-}
-
 }  // namespace korvex

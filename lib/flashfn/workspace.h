@@ -124,7 +124,7 @@ bool pi_for_root(bignum operand);
 
 // True while fpi is computing pi: froot then does without its pi scaling,
 // which would call fpi again.
-bool computing_pi();
+inline bool computing_pi() { return internals.pi_in_progress; }
 
 }  // namespace korvex
 
