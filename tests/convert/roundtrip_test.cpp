@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "oracle.h"
+#include "owned_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -51,12 +52,8 @@ protected:
     void SetUp() override {
         start_library(GetParam());
         lib.soft_errors = 1;
-        x = korvar(0);
-        y = korvar(0);
-    }
-    void TearDown() override {
-        std::free(x);
-        std::free(y);
+        x = new_number();
+        y = new_number();
     }
     // A random n/d packed into x, with n of `top` words and d > 1 of `bottom` words.
     void random_fraction(int top, int bottom, mpz_class& n, mpz_class& d) {
@@ -82,7 +79,7 @@ protected:
         return all;
     }
     gmp_randclass rng{gmp_randinit_default};
-    bignum x, y;
+    owned_number x, y;
     std::vector<char> text = std::vector<char>(70000);
 };
 
@@ -203,7 +200,7 @@ TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
     for (const config& c : configs) {
         start_library(c);
         const int base = static_cast<int>(lib.digit_base);
-        bignum x = korvar(0);
+        const owned_number x = new_number();
         for (int words = 1; words <= lib.max_words; ++words) {
             mpz_class v = random_words(rng, words);
             if (base <= 60 && words % 2 == 0) v = -v;
@@ -217,7 +214,6 @@ TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
             ASSERT_EQ(instr(x, text), static_cast<int>(want.size()));
             ASSERT_EQ(to_mpz(x), v);
         }
-        std::free(x);
     }
 }
 

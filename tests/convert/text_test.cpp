@@ -11,6 +11,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -20,11 +21,9 @@ namespace {
 class Text : public ::testing::Test {
 protected:
     void SetUp() override { restart(20, 0); }
-    void TearDown() override { std::free(x); }
     void restart(std::int16_t digits, mpword base) {
-        std::free(x);
         start_library({digits, base, "text"});
-        x = korvar(0);
+        x = new_number();
         lib.soft_errors = 1;
     }
     // x as "n" or "n/d" in decimal, read through GMP.
@@ -49,7 +48,7 @@ protected:
         EXPECT_EQ(lib.from_string, 0);
         EXPECT_EQ(lib.to_string, 0);
     }
-    bignum x = nullptr;
+    owned_number x;
     char out[4096];
 };
 

@@ -6,6 +6,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -16,16 +17,11 @@ class Errors : public ::testing::Test {
 protected:
     void SetUp() override {
         start_library({-32, 0, "full"});
-        x = korvar(7);
-        y = korvar(0);
-        z = korvar(0);
+        x = new_number(7);
+        y = new_number();
+        z = new_number();
     }
-    void TearDown() override {
-        std::free(x);
-        std::free(y);
-        std::free(z);
-    }
-    bignum x, y, z;
+    owned_number x, y, z;
 };
 
 TEST_F(Errors, ReportNamesTheChainAndEndsWithFailure) {

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, FlashExact, ::testing::ValuesIn(arithmetic_con
 
 TEST(FlashErrorReport, NamesTheCallingChain) {
     start_library({10, 0, "full10"});
-    bignum x = korvar(3), y = korvar(0);
+    owned_number x = new_number(3), y = new_number();
     const auto result = run_in_child([&] { fdiv(x, y, x); });
     EXPECT_EQ(result.output,
               "\nKORVEX error from routine round\n"
@@ -229,8 +229,6 @@ TEST(FlashErrorReport, NamesTheCallingChain) {
               "              called from fdiv\n"
               "              called from your program\n"
               "Flash overflow\n");
-    std::free(x);
-    std::free(y);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, Floats, ::testing::ValuesIn(arithmetic_configs
 TEST(FloatsByHand, KnownConversions) {
     start_library({10, 0, "full10"});
     lib.soft_errors = 1;
-    bignum p = korvar(0);
+    owned_number p = new_number();
     const struct {
         double d;
         const char* value;
@@ -142,17 +142,15 @@ TEST(FloatsByHand, KnownConversions) {
     dconv(1e-300, p);  // the reciprocal is too large: the nearest convergent that fits is 0
     EXPECT_EQ(lib.err_code, 0);
     EXPECT_EQ(p[0], 0u);
-    std::free(p);
 
     // With four words of 16 bits the long form of 0.75 does not fit.
     if constexpr (word_size_bits == 16) {
         start_library({-8, 0, "full4"});
-        p = korvar(0);
+        p = new_number();
         lib.last_exact = 1;
         dconv(0.75, p);
         EXPECT_EQ(to_mpq(p).get_str(), "3/4");
         EXPECT_EQ(lib.last_exact, 0);
-        std::free(p);
     }
 }
 

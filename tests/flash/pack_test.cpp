@@ -168,7 +168,7 @@ TEST(PackLengthWord, DenominatorLongerThanItsFieldIsRefused) {
     const int field = static_cast<int>((lib.length_mask >> lib.den_shift) & lib.part_mask);
     if (field >= 2 * lib.max_words) GTEST_SKIP() << "every denominator fits its field";
     lib.soft_errors = 1;
-    bignum a = korvar(1);
+    owned_number a = new_number(1);
     size_check_off wide;
     mpz_class top = 1;
     top <<= word_size_bits * field;
@@ -180,7 +180,6 @@ TEST(PackLengthWord, DenominatorLongerThanItsFieldIsRefused) {
     fpack(a, internals.scratch5, internals.scratch0);
     EXPECT_EQ(lib.err_code, 0);
     EXPECT_EQ(numwords(internals.scratch0), field);
-    std::free(a);
 }
 
 }  // namespace

@@ -185,13 +185,12 @@ TEST(RoundingByHand, SquareTakesTheLastConvergentThatFits) {
     start_library({-32, 0, "full"});
     lib.soft_errors = 1;
     lib.text_base = 16;
-    bignum x = korvar(0);
+    owned_number x = new_number();
     cinstr(x, "-33333333333333333333/33333333333333333333333333326635");
     const mpq_class exact = to_mpq(x) * to_mpq(x);
     fmul(x, x, x);
     ASSERT_EQ(lib.err_code, 0);
     EXPECT_TRUE(holds(x, *round_rational(exact, lib.max_words).value));
-    std::free(x);
 }
 
 TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
@@ -238,7 +237,7 @@ TEST(RoundingByHand, SmallCapacities) {
     if constexpr (word_size_bits != 16) GTEST_SKIP() << "the figures are for 16-bit words";
     start_library({-4, 0, "full2"});
     lib.soft_errors = 1;
-    bignum a = korvar(0), b = korvar(0), z = korvar(0);
+    owned_number a = new_number(), b = new_number(), z = new_number();
     const struct {
         const char* a;
         const char* b;
@@ -271,9 +270,6 @@ TEST(RoundingByHand, SmallCapacities) {
     round(a, b, z);
     EXPECT_EQ(lib.err_code, error_flash_overflow);
     EXPECT_EQ(to_mpq(z), 7);
-    std::free(a);
-    std::free(b);
-    std::free(z);
 }
 
 // Known expansions, as functions of the index.

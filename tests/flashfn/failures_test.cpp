@@ -22,19 +22,12 @@ class FlashFnFailure : public ::testing::Test {
 protected:
     // Starts the library at a size, with fresh numbers.
     void start(std::int16_t digits) {
-        TearDown();
         if (lib.lib_active) kordone();
         korsys(digits, 0);
         lib.soft_errors = 1;
-        for (auto& n : v) n = korvar(0);
+        for (auto& n : v) n = new_number();
     }
     void SetUp() override { start(10); }
-    void TearDown() override {
-        for (auto& n : v) {
-            std::free(n);
-            n = nullptr;
-        }
-    }
     void set(const std::string& text, bignum x) { set_flash(parse_fraction(text), x, v[6], v[7]); }
     std::string text(bignum x) { return to_mpq(x, v[6]).get_str(); }
 
@@ -71,7 +64,7 @@ protected:
         return [this, n](bignum x, bignum w) { returned = froot(x, static_cast<std::int16_t>(n), w); };
     }
 
-    bignum v[8]{};
+    owned_number v[8];
     int returned = -1;
 };
 

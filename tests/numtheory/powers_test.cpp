@@ -179,15 +179,12 @@ protected:
     void SetUp() override {
         start_library({-32, 0, "full"});
         lib.soft_errors = 1;
-        x = korvar(0);
-        y = korvar(0);
-        m = korvar(0);
-        w = korvar(0);
+        x = new_number();
+        y = new_number();
+        m = new_number();
+        w = new_number();
     }
-    void TearDown() override {
-        for (bignum n : {x, y, m, w}) std::free(n);
-    }
-    bignum x, y, m, w;
+    owned_number x, y, m, w;
 };
 
 TEST_F(PowerCases, ZeroAndUnitExponentsMakeNoTraceEntry) {
