@@ -1,10 +1,10 @@
 // Fuzz target for the formula evaluator of factor: any text, evaluated as
 // "factor -f" does (256-bit numbers, library errors ending the program).
 //
-// A formula error or a library error ends the program with exit(); the target
-// is linked with exit wrapped so that such an exit comes back here. The blocks
-// the evaluator had allocated by then are released, as the end of the process
-// would, and the library is set up afresh for every input.
+// A refused formula returns; a library error ends the program with exit(),
+// and the target is linked with exit wrapped so that such an exit comes back
+// here. The blocks the evaluator had allocated by then are released, as the
+// end of the process would, and the library is set up afresh for every input.
 #include "formula.h"
 
 #include <sanitizer/allocator_interface.h>
@@ -68,18 +68,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     korsys(-32, 0);
-    formula_val = korvar(0);
+    formula_val = korvex_apps::new_number();
     formula_ptr = text.c_str();
     tracked_count = 0;
     evaluating = true;
     if (setjmp(formula_exit) == 0) {
-        evalformula();
+        const bool read = evalformula();
         evaluating = false;
         if (tracked_count != 0) {
             std::fputs("fault: the evaluator kept blocks it allocated\n", stderr);
             std::abort();
         }
-        if (numwords(formula_val) > lib.max_words) {
+        if (read && numwords(formula_val) > lib.max_words) {
             std::fputs("fault: a value longer than its number\n", stderr);
             std::abort();
         }
@@ -91,8 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         evaluating = false;
         while (tracked_count > 0) std::free(const_cast<void*>(tracked[--tracked_count]));
     }
-    std::free(formula_val);
-    formula_val = nullptr;
     kordone();
     return 0;
 }

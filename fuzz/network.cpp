@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
 
     lib.err_code = 0;
-    enrol::key_numbers k = enrol::allocate_numbers();
+    enrol::key_numbers k;
     const enrol::network_source source = enrol::open_network(network_name, k);
     if (source == enrol::network_source::created) {
         std::fputs("fault: an existing network file was not read\n", stderr);
@@ -78,7 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    lib.err_code = 0;
-    enrol::release_numbers(k);
     return 0;
 }

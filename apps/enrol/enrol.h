@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "owned_number.h"
 
 namespace enrol {
 
@@ -27,8 +30,15 @@ inline constexpr std::size_t id_text_limit = 36;
 // below 10^240 gives primes below 2^799, one of 241 digits may not.
 inline constexpr std::size_t max_start_digits = 240;
 
-// Every number the program works with, allocated once at start-up.
+// Every number the program works with, made with the record once the library
+// is set up. The record owns them: when it goes, the remainder theorem set up
+// over its primes ends, and every number is wiped and released.
 struct key_numbers {
+    key_numbers();
+    ~key_numbers();
+    key_numbers(const key_numbers&) = delete;
+    key_numbers& operator=(const key_numbers&) = delete;
+
     korvex::bignum net_primes[2];  // p and q, also the moduli of the remainder theorem
     korvex::bignum half_exps[2];   // the private exponent modulo p-1 and q-1
     korvex::bignum half_keys[2];   // a member key modulo p and modulo q
@@ -37,11 +47,10 @@ struct key_numbers {
     korvex::bignum net_modulus;    // n = p*q
     korvex::bignum net_exponent;   // (p-1)(q-1), then the private exponent d
     korvex::bignum member_key;     // id_value^d mod n
-};
 
-key_numbers allocate_numbers();
-// Clears the secret values and releases every number.
-void release_numbers(key_numbers& k);
+private:
+    std::vector<korvex_apps::owned_number> owned_;
+};
 
 // --- Key arithmetic ---------------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include "enrol.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace enrol {
@@ -22,28 +21,16 @@ bool has_small_factor(bignum x, bignum work) {
 
 }  // namespace
 
-key_numbers allocate_numbers() {
-    key_numbers k{};
-    for (bignum* x : {&k.net_primes[0], &k.net_primes[1], &k.half_exps[0], &k.half_exps[1],
-                      &k.half_keys[0], &k.half_keys[1], &k.user_num, &k.id_value, &k.net_modulus,
-                      &k.net_exponent, &k.member_key}) {
-        *x = korvar(0);
-    }
-    return k;
+key_numbers::key_numbers() {
+    for (bignum* x : {&net_primes[0], &net_primes[1], &half_exps[0], &half_exps[1], &half_keys[0], &half_keys[1],
+                      &user_num, &id_value, &net_modulus, &net_exponent, &member_key})
+        *x = owned_.emplace_back(korvex_apps::new_number());
 }
 
-void release_numbers(key_numbers& k) {
-    for (bignum x : {k.net_primes[0], k.net_primes[1], k.half_exps[0], k.half_exps[1],
-                     k.half_keys[0], k.half_keys[1], k.user_num, k.id_value, k.net_modulus,
-                     k.net_exponent, k.member_key}) {
-        numzero(x);
-        std::free(x);
-    }
-    chinese_done();
-}
+key_numbers::~key_numbers() { chinese_done(); }
 
 void netprime(bignum p, bignum u, std::int16_t digits, int flag) {
-    bignum r = korvar(0), s = korvar(0), t = korvar(0);
+    const auto r = korvex_apps::new_number(), s = korvex_apps::new_number(), t = korvex_apps::new_number();
     bigdig(digits, 10, r);
     add(r, u, r);
     // Start just below a number that is 5 (or 11) modulo 12: r is then odd and
@@ -59,9 +46,6 @@ void netprime(bignum p, bignum u, std::int16_t digits, int flag) {
         powltr(3, s, p, t);
         if (numint(t) == 1) break;
     }
-    std::free(r);
-    std::free(s);
-    std::free(t);
 }
 
 void idmix(const std::string& text, bignum n, bignum h) {
@@ -106,14 +90,11 @@ void make_member_key(key_numbers& k, const std::string& text) {
 }
 
 bool suitable_primes(bignum p, bignum q) {
-    bignum work = korvar(0);
+    const auto work = korvex_apps::new_number();
     // A key is made modulo each prime with its exponent reduced modulo prime - 1:
     // for the prime 2 that leaves the exponent 0 and a key that does not verify.
-    const bool suitable = numcmp(p, q) != 0 && !isflash(p) && !isflash(q) && isprime(p) &&
-                          isprime(q) && subdiv(p, 3, work) == 2 && subdiv(q, 3, work) == 2 &&
-                          subdiv(p, 2, work) == 1 && subdiv(q, 2, work) == 1;
-    std::free(work);
-    return suitable;
+    return numcmp(p, q) != 0 && !isflash(p) && !isflash(q) && isprime(p) && isprime(q) &&
+           subdiv(p, 3, work) == 2 && subdiv(q, 3, work) == 2 && subdiv(p, 2, work) == 1 && subdiv(q, 2, work) == 1;
 }
 
 }  // namespace enrol

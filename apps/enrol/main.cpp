@@ -50,9 +50,7 @@ int main(int argc, char* argv[]) {
     }
     korvex::korsys(200, 256);
     korvex::gprime(15000);
-    enrol::key_numbers k = enrol::allocate_numbers();
+    enrol::key_numbers k;
     korvex::lib.text_base = 60;
-    const int status = run(name, k);
-    enrol::release_numbers(k);
-    return status;
+    return run(name, k);
 }

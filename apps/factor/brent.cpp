@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <initializer_list>
 
 using namespace korvex;
+using korvex_apps::new_number;
 
 namespace {
 
@@ -21,9 +20,9 @@ void rho_step(bignum v, bignum c) { mad(v, v, c, target, target, v); }
 
 }  // namespace
 
-void brent() {
-    bignum x = korvar(0), y = korvar(0), ys = korvar(0), z = korvar(0), q = korvar(0);
-    bignum c = korvar(3);
+method_result brent() {
+    const auto x = new_number(), y = new_number(), ys = new_number(), z = new_number(), q = new_number();
+    const auto c = new_number(3);
     long blocks = 0;
     std::int32_t r = 1;
     for (;;) {
@@ -37,8 +36,7 @@ void brent() {
             do {
                 if (++blocks > block_budget) {
                     backspaces(iterations_field_width);
-                    for (bignum v : {x, y, ys, z, q, c}) std::free(v);
-                    return;
+                    return method_result::unfinished;
                 }
                 if (blocks % 10 == 0) {
                     backspaces(5);
@@ -66,8 +64,9 @@ void brent() {
         }
         backspaces(iterations_field_width);
         print_factor(z);
-        if (numcmp(z, target) == 0) finish();  // z, the whole target, is composite
-        divide_out(z);
+        // z, the whole target, is composite: print_factor kept it for the driver.
+        if (numcmp(z, target) == 0) return method_result::factored;
+        if (divide_out(z) == method_result::factored) return method_result::factored;
         divide(y, target, target);
     }
 }

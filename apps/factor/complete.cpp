@@ -27,19 +27,20 @@ constexpr std::int32_t ladder_limit2 = 100 * ladder_limit1;
 // The design's curves take u = 3 .. 99; these go on from there.
 int next_u = 100;
 
-// Curves at the ladder's bound; each factor found is printed and divided out,
-// and the program ends if what is left is prime.
-void more_curves(int curves) {
+// Curves at the ladder's bound; each factor found is printed and divided out.
+method_result more_curves(int curves) {
     std::printf("now trying lenstra's method using %d more curves\n", curves);
     p2_values = static_cast<bignum*>(std::calloc(p2_table_size, sizeof(bignum)));
     p2_flags = static_cast<std::int16_t*>(std::calloc(p2_table_size, sizeof(std::int16_t)));
     if (p2_values == nullptr || p2_flags == nullptr) liberror(error_out_of_space);
-    ecm(ladder_limit1, ladder_limit2, static_cast<std::int16_t>(curves), next_u, next_u + 2 * curves + 100);
+    const method_result result =
+        ecm(ladder_limit1, ladder_limit2, static_cast<std::int16_t>(curves), next_u, next_u + 2 * curves + 100);
     next_u += 2 * curves + 100;
     std::free(p2_flags);
     std::free(p2_values);
     p2_flags = nullptr;
     p2_values = nullptr;
+    return result;
 }
 
 }  // namespace
@@ -59,16 +60,18 @@ int strip_powers(bignum x, bignum root) {
 
 void go_further() {
     std::fputs("now looking for a perfect power\n", stdout);
-    bignum root = korvar(0);
-    target_times *= strip_powers(target, root);
-    std::free(root);
-    if (isprime(target)) finish_with_prime_target();
-
+    target_times *= strip_powers(target, korvex_apps::new_number());
+    if (isprime(target)) {
+        finish_with_prime_target();
+        return;
+    }
     const std::int16_t digits = decdigits();
     if (digits < 45) {
         std::fputs("finally - the quadratic sieve\n", stdout);
         qsieve(digits);
+        return;
     }
-    if (const int curves = ladder_curves(digits); curves > 0) more_curves(curves);
+    const int curves = ladder_curves(digits);
+    if (curves > 0 && more_curves(curves) == method_result::factored) return;
     siqs_split();
 }

@@ -8,15 +8,17 @@
 // sums are formed as a - (n - b) and differences are folded back into range.
 #include "factor.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
 using namespace korvex;
+using korvex_apps::new_number;
+using korvex_apps::owned_number;
 
 namespace {
 
-// The curve constant (A + 2) / 4 and the point routines' working numbers.
-bignum ak, t, s1, d1, s2, d2;
+// The curve constant (A + 2) / 4 and the point routines' working numbers,
+// made afresh by each run of the method.
+owned_number ak, t, s1, d1, s2, d2;
 
 // out = a * b mod n.
 void mulmod(bignum a, bignum b, bignum n, bignum out) { mad(a, b, a, n, n, out); }
@@ -99,11 +101,11 @@ namespace {
 
 // The numbers of one run of the method.
 struct ecm_numbers {
-    bignum X, Z;     // current point
-    bignum XT, ZT;   // saved Q, later the sum and difference of R
-    bignum X1, Z1;   // P'
-    bignum X2, Z2;   // P''
-    bignum g, fd, T, scratch;
+    owned_number X = new_number(), Z = new_number();    // current point
+    owned_number XT = new_number(), ZT = new_number();  // saved Q, later the sum and difference of R
+    owned_number X1 = new_number(), Z1 = new_number();  // P'
+    owned_number X2 = new_number(), Z2 = new_number();  // P''
+    owned_number g = new_number(), fd = new_number(), T = new_number(), scratch = new_number();
 };
 
 // Sets up the curve for parameter u: A = r + 1/r with r = (4 - u^2) / (2 (u^2 - 1)),
@@ -195,29 +197,25 @@ batch_result phase2(two_phase& walk, std::int32_t limit2, ecm_numbers& v, bignum
 
 }  // namespace
 
-void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves, int first_u, int last_u) {
-    ecm_numbers v{};
-    for (bignum* b : {&v.X, &v.Z, &v.XT, &v.ZT, &v.X1, &v.Z1, &v.X2, &v.Z2, &v.g, &v.fd, &v.T, &v.scratch})
-        *b = korvar(0);
-    for (bignum* b : {&ak, &t, &s1, &d1, &s2, &d2}) *b = korvar(0);
+method_result ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves, int first_u, int last_u) {
+    ecm_numbers v;
+    for (owned_number* b : {&ak, &t, &s1, &d1, &s2, &d2}) *b = new_number();
     gprime(limit1);
-    p2_table_alloc();
+    const phase2_table table;
     normalise(target, target_scaled);
     const bignum n = target_scaled;
 
     int count = 1;
+    batch_result outcome = batch_result::give_up;
     for (int u = first_u; u < last_u && count <= curves; ++u) {
         if (!make_curve(u, v, n)) continue;
         ++count;
         two_phase walk{limit2};
         progress_phase1(limit1);
-        batch_result outcome = phase1(walk, limit1, v, n);
+        outcome = phase1(walk, limit1, v, n);
         if (outcome == batch_result::go_on) outcome = phase2(walk, limit2, v, n);
-        if (outcome == batch_result::split) break;
+        if (outcome != batch_result::give_up) break;
     }
-
     gprime(0);
-    p2_table_free();
-    for (bignum b : {v.X, v.Z, v.XT, v.ZT, v.X1, v.Z1, v.X2, v.Z2, v.g, v.fd, v.T, v.scratch}) std::free(b);
-    for (bignum b : {ak, t, s1, d1, s2, d2}) std::free(b);
+    return after_batches(outcome);
 }

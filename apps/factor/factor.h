@@ -1,6 +1,6 @@
 // State and methods shared by the parts of the factoring program. Every method
-// works on `target`: it prints each factor it finds, divides it out, and ends
-// the program once what is left is prime; a method that gives up returns.
+// works on `target`: it prints each factor it finds, divides it out, and
+// returns whether what is left still has to be split.
 #ifndef FACTOR_FACTOR_H
 #define FACTOR_FACTOR_H
 
@@ -8,11 +8,19 @@
 
 #include <cstdint>
 
+#include "owned_number.h"
+
 // The number being factored; each method leaves the cofactor of what it found.
-extern korvex::bignum target;
+extern korvex_apps::owned_number target;
 // `target` times the normalising factor of `normalise`, the modulus of the
 // p+1 and elliptic curve methods (gcds are still taken with `target`).
-extern korvex::bignum target_scaled;
+extern korvex_apps::owned_number target_scaled;
+
+// What a method leaves of `target`.
+enum class method_result {
+    unfinished,  // a composite that the methods after it are to split
+    factored,    // nothing: every factor printed, or kept by print_factor for the driver
+};
 
 // Phase-2 table of the two-phase methods, indexed by odd i from 1 to 1155.
 inline constexpr int p2_table_size = 1156;
@@ -25,24 +33,24 @@ void read_plain_number(korvex::bignum x, const char* text);
 // Number of decimal digits of `target`.
 std::int16_t decdigits();
 // Trial division by the primes below about 15000.
-void trialdiv();
+[[nodiscard]] method_result trialdiv();
 // Brent's variant of Pollard's rho method.
-void brent();
+[[nodiscard]] method_result brent();
 // Williams' p+1 and Pollard's p-1 methods.
-void pplus1(std::int16_t limit1, std::int32_t limit2, std::int16_t tries);
-void pminus1(std::int16_t limit1, std::int32_t limit2);
+[[nodiscard]] method_result pplus1(std::int16_t limit1, std::int32_t limit2, std::int16_t tries);
+[[nodiscard]] method_result pminus1(std::int16_t limit1, std::int32_t limit2);
 // Lenstra's elliptic curve method: up to `curves` curves, taking the curve
 // parameters u = first_u, first_u + 1, ... below last_u.
-void ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves, int first_u, int last_u);
-// The quadratic sieve: runs until it has split `target`, then ends the program.
-[[noreturn]] void qsieve(std::int16_t digits);
+[[nodiscard]] method_result ecm(std::int16_t limit1, std::int32_t limit2, std::int16_t curves, int first_u, int last_u);
+// The quadratic sieve: runs until it has split `target` completely.
+void qsieve(std::int16_t digits);
 // The stages that go on where the others give up, on a composite `target`:
-// perfect powers, more elliptic curves, the self-initialising sieve. Every
-// factor printed is prime; the program ends when nothing is left to split.
-[[noreturn]] void go_further();
+// perfect powers, more elliptic curves, the self-initialising sieve. They
+// split it completely, and every factor they print is prime.
+void go_further();
 // The self-initialising quadratic sieve on a composite `target` that is not a
-// perfect power: prints its prime factors and ends the program.
-[[noreturn]] void siqs_split();
+// perfect power: prints its prime factors.
+void siqs_split();
 // Replaces x by its root while it is a perfect power; returns the exponent
 // taken out (1 when x is not a power). root is scratch.
 int strip_powers(korvex::bignum x, korvex::bignum root);
@@ -65,14 +73,14 @@ extern int target_times;
 // program ends.
 void print_factor(korvex::bignum g);
 // Divides the proper factor g out of `target`; if the cofactor is prime,
-// ends with finish_with_prime_target().
-void divide_out(korvex::bignum g);
-// Prints `target`, which is prime, as the last prime factor and finishes.
-[[noreturn]] void finish_with_prime_target();
-// Ends the program once nothing is left to split: status 0, every factor
-// printed being prime. Composite factors kept by print_factor are split first
-// (by go_further), each in turn as `target`.
-[[noreturn]] void finish();
+// finishes with finish_with_prime_target().
+[[nodiscard]] method_result divide_out(korvex::bignum g);
+// Prints `target`, which is prime, as the last prime factor: factored.
+method_result finish_with_prime_target();
+// Makes the next composite factor that print_factor kept the target, with
+// the times its factors count; false when none is left. The driver splits
+// each in turn (by go_further) before the program ends.
+bool take_kept_composite();
 
 // --- Progress display --------------------------------------------------------
 // The fields are written in place: each update backs up over the old value,
@@ -114,11 +122,16 @@ struct two_phase {
 // p above the square root of limit1).
 std::int32_t prime_power(std::int32_t p, std::int16_t limit1);
 
-// Sets p2_flags[j] for the odd j up to 1155 coprime to 2310 and allocates
-// p2_values[j] for exactly those j.
-void p2_table_alloc();
-// Frees the numbers that p2_table_alloc allocated.
-void p2_table_free();
+// The numbers of the phase-2 table for one run of a two-phase method: while
+// it lives, p2_flags[j] is set for the odd j up to 1155 coprime to 2310, and
+// p2_values[j] holds a number for exactly those j.
+class phase2_table {
+public:
+    phase2_table();
+    ~phase2_table();
+    phase2_table(const phase2_table&) = delete;
+    phase2_table& operator=(const phase2_table&) = delete;
+};
 
 // Enters phase 2 at walk.p, the last table prime: sets m, reflects p about
 // m*2310 when that brings it nearer, counts the step and enlarges the batch.
@@ -134,14 +147,20 @@ phase2_step phase2_next(two_phase& walk);
 
 // Outcome of a batch check.
 enum class batch_result {
-    go_on,    // keep stepping
-    give_up,  // past the phase-2 bound, or a degenerate gcd: this try ends
-    split,    // a factor was divided out and the cofactor is composite: the method ends
+    go_on,     // keep stepping
+    give_up,   // past the phase-2 bound, or a degenerate gcd: this try ends
+    split,     // a factor was divided out and the cofactor is composite: the method ends
+    factored,  // a factor was divided out and the cofactor was prime: the method ends
 };
 
+// What a method whose last batch check ended it leaves of `target`.
+inline method_result after_batches(batch_result last) {
+    return last == batch_result::factored ? method_result::factored : method_result::unfinished;
+}
+
 // Counts the step and, once per batch, shows p and takes g = gcd(product,
-// target). A proper factor is printed and divided out (the program ends if the
-// cofactor is prime). g is the caller's scratch number, product is left alone.
+// target). A proper factor is printed and divided out. g is the caller's
+// scratch number, product is left alone.
 batch_result batch_check(two_phase& walk, korvex::bignum product, korvex::bignum g);
 
 // Adds n to x when x is negative, so that a residue in (-n, n) lands in [0, n)

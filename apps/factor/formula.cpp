@@ -4,11 +4,11 @@
 #include "formula.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace korvex;
+using korvex_apps::new_number;
 
-bignum formula_val;
+korvex_apps::owned_number formula_val;
 const char* formula_ptr;
 
 namespace {
@@ -18,11 +18,11 @@ constexpr char no_operator = '\0';
 // Each bracket is evaluated by a nested call, so the depth of brackets is
 // bounded well inside the stack; no real formula comes near it.
 constexpr int max_open_brackets = 1000;
-int open_brackets = 0;
 
-[[noreturn]] void formula_error(const char* message) {
+// Prints why the formula cannot be read; false, for the caller to return.
+bool formula_error(const char* message) {
     std::fputs(message, stdout);
-    std::exit(exit_formula_error);
+    return false;
 }
 
 void skip_spaces() {
@@ -31,32 +31,35 @@ void skip_spaces() {
 
 // Reads a run of decimal digits into x exactly, whatever its length; a value
 // past the numbers' capacity ends the program with the library's overflow error.
-void read_literal(bignum x) {
+bool read_literal(bignum x) {
     const char* start = formula_ptr;
     numzero(x);
     for (; *formula_ptr >= '0' && *formula_ptr <= '9'; ++formula_ptr) {
         premult(x, 10, x);
         incr(x, static_cast<std::int16_t>(*formula_ptr - '0'), x);
     }
-    if (formula_ptr == start) formula_error("Error - invalid number\n");
+    return formula_ptr != start || formula_error("Error - invalid number\n");
 }
 
-// Reads an optionally negated bracketed formula or literal into x.
-void read_operand(bignum x) {
+bool evaluate(int open_brackets);
+
+// Reads an optionally negated bracketed formula or literal into x, within
+// `open_brackets` brackets.
+bool read_operand(bignum x, int open_brackets) {
     skip_spaces();
     const bool negate = *formula_ptr == '-';
     if (negate) ++formula_ptr;
     skip_spaces();
     if (*formula_ptr == '(') {
         ++formula_ptr;
-        if (++open_brackets > max_open_brackets) formula_error("Error - brackets nested too deeply\n");
-        evalformula();
-        --open_brackets;
+        if (open_brackets == max_open_brackets) return formula_error("Error - brackets nested too deeply\n");
+        if (!evaluate(open_brackets + 1)) return false;
         numcopy(formula_val, x);
-    } else {
-        read_literal(x);
+    } else if (!read_literal(x)) {
+        return false;
     }
     if (negate) numneg(x, x);
+    return true;
 }
 
 constexpr int end_of_formula = -1;
@@ -115,15 +118,19 @@ void applyadd(bignum accumulator, bignum x, char op) {
     if (op == '-') subtract(accumulator, x, x);
 }
 
-void evalformula() {
-    bignum x = korvar(0);
-    bignum acc[3] = {korvar(0), korvar(0), korvar(0)};
+namespace {
+
+// The formula up to its end or a closing bracket, within `open_brackets`
+// brackets, into formula_val.
+bool evaluate(int open_brackets) {
+    const auto x = new_number();
+    const korvex_apps::owned_number acc[3] = {new_number(), new_number(), new_number()};
     char op[3] = {no_operator, no_operator, no_operator};
     for (;;) {
-        read_operand(x);
+        if (!read_operand(x, open_brackets)) return false;
         const char ch = next_operator();
         const int level = operator_level(ch);
-        if (level == invalid_operator) formula_error("Error - invalid operator\n");
+        if (level == invalid_operator) return formula_error("Error - invalid operator\n");
         // Fold in every pending level at or above the new operator's, from
         // the highest down, then park x as the new operator's left operand.
         applypow(acc[2], x, op[2]);
@@ -140,6 +147,9 @@ void evalformula() {
         op[level] = ch;
     }
     numcopy(x, formula_val);
-    std::free(x);
-    for (bignum a : acc) std::free(a);
+    return true;
 }
+
+}  // namespace
+
+bool evalformula() { return evaluate(0); }

@@ -15,14 +15,14 @@ std::int32_t prime_power(std::int32_t p, std::int16_t limit1) {
     return pa;
 }
 
-void p2_table_alloc() {
+phase2_table::phase2_table() {
     for (int j = 1; j <= wheel_half; j += 2) {
         p2_flags[j] = smallgcd(wheel, static_cast<std::int16_t>(j)) == 1;
         if (p2_flags[j]) p2_values[j] = korvar(0);
     }
 }
 
-void p2_table_free() {
+phase2_table::~phase2_table() {
     for (int j = 1; j <= wheel_half; j += 2) {
         if (!p2_flags[j]) continue;
         std::free(p2_values[j]);
@@ -70,8 +70,7 @@ batch_result batch_check(two_phase& walk, bignum product, bignum g) {
         return batch_result::give_up;
     }
     print_factor(g);
-    divide_out(g);
-    return batch_result::split;
+    return divide_out(g) == method_result::factored ? batch_result::factored : batch_result::split;
 }
 
 void make_nonnegative(bignum x, bignum n) {

@@ -4,10 +4,8 @@
 // x^((m*2310-j)(m*2310+j)) - 1 and so covers both m*2310 - j and m*2310 + j.
 #include "factor.h"
 
-#include <cstdlib>
-#include <initializer_list>
-
 using namespace korvex;
+using korvex_apps::new_number;
 
 namespace {
 
@@ -31,11 +29,11 @@ void fill_p2_table(bignum x, bignum x8, bignum q, bignum w) {
 
 }  // namespace
 
-void pminus1(std::int16_t limit1, std::int32_t limit2) {
-    bignum x = korvar(3), t = korvar(0), q = korvar(0), y = korvar(0);
-    bignum ak = korvar(0), z = korvar(0), w = korvar(0), g = korvar(0);
+method_result pminus1(std::int16_t limit1, std::int32_t limit2) {
+    const auto x = new_number(3), t = new_number(), q = new_number(), y = new_number();
+    const auto ak = new_number(), z = new_number(), w = new_number(), g = new_number();
     gprime(limit1);
-    p2_table_alloc();
+    const phase2_table table;
     two_phase walk{limit2};
     progress_phase1(limit1);
     batch_result outcome = batch_result::go_on;
@@ -74,6 +72,5 @@ void pminus1(std::int16_t limit1, std::int32_t limit2) {
         }
     }
     gprime(0);
-    p2_table_free();
-    for (bignum v : {x, t, q, y, ak, z, w, g}) std::free(v);
+    return after_batches(outcome);
 }

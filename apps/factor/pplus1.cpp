@@ -6,10 +6,9 @@
 #include "factor.h"
 
 #include <cassert>
-#include <cstdlib>
-#include <initializer_list>
 
 using namespace korvex;
+using korvex_apps::new_number;
 
 void lucasv(bignum P, std::int16_t k, bignum n, bignum vprev, bignum v, bignum scratch) {
     assert(k >= 1);
@@ -37,14 +36,14 @@ void lucasv(bignum P, std::int16_t k, bignum n, bignum vprev, bignum v, bignum s
 namespace {
 
 struct lucas_numbers {
-    bignum t;    // the current V, the base Q of phase 2
-    bignum b;    // the product checked against target
-    bignum T;    // scratch
-    bignum fvw;  // the V before the one being built
-    bignum fd;   // V_(m*2310)(Q) in phase 2
-    bignum fp;   // V_2(Q) while the table is built, then V_2310(Q)
-    bignum fn;   // the V being built in the table
-    bignum g;    // the gcd of the batch check
+    korvex_apps::owned_number t = new_number();    // the current V, the base Q of phase 2
+    korvex_apps::owned_number b = new_number();    // the product checked against target
+    korvex_apps::owned_number T = new_number();    // scratch
+    korvex_apps::owned_number fvw = new_number();  // the V before the one being built
+    korvex_apps::owned_number fd = new_number();   // V_(m*2310)(Q) in phase 2
+    korvex_apps::owned_number fp = new_number();   // V_2(Q) while the table is built, then V_2310(Q)
+    korvex_apps::owned_number fn = new_number();   // the V being built in the table
+    korvex_apps::owned_number g = new_number();    // the gcd of the batch check
 };
 
 // out = a*b modulo the scaled target.
@@ -117,12 +116,13 @@ batch_result phase2(two_phase& walk, std::int32_t limit2, const lucas_numbers& v
 
 }  // namespace
 
-void pplus1(std::int16_t limit1, std::int32_t limit2, std::int16_t tries) {
-    const lucas_numbers v{korvar(0), korvar(0), korvar(0), korvar(0), korvar(0), korvar(0), korvar(0), korvar(0)};
+method_result pplus1(std::int16_t limit1, std::int32_t limit2, std::int16_t tries) {
+    const lucas_numbers v;
     gprime(limit1);
-    p2_table_alloc();
+    const phase2_table table;
     normalise(target, target_scaled);
     std::int16_t done = 0;
+    batch_result outcome = batch_result::give_up;
     for (std::int16_t s = 3; s <= 9 && done < tries; ++s) {
         // A starting value whose discriminant s*s - 4 shares a factor with
         // target is no use (and cannot occur after trial division).
@@ -132,11 +132,10 @@ void pplus1(std::int16_t limit1, std::int32_t limit2, std::int16_t tries) {
         intset(s, v.t);
         two_phase walk{limit2};
         progress_phase1(limit1);
-        batch_result outcome = phase1(walk, limit1, v);
+        outcome = phase1(walk, limit1, v);
         if (outcome == batch_result::go_on) outcome = phase2(walk, limit2, v);
-        if (outcome == batch_result::split) break;
+        if (outcome != batch_result::give_up) break;
     }
     gprime(0);
-    p2_table_free();
-    for (bignum x : {v.t, v.b, v.T, v.fvw, v.fd, v.fp, v.fn, v.g}) std::free(x);
+    return after_batches(outcome);
 }

@@ -3,7 +3,7 @@
 #include "factor.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 #include <vector>
 
 using namespace korvex;
@@ -14,7 +14,7 @@ namespace {
 
 // Composite factors still to split, with the times each of their factors counts.
 struct kept_composite {
-    bignum value;
+    korvex_apps::owned_number value;
     int times;
 };
 std::vector<kept_composite> kept;
@@ -33,29 +33,27 @@ void print_factor(bignum g) {
         print_prime(g);
         return;
     }
-    bignum copy = korvar(0);
+    korvex_apps::owned_number copy = korvex_apps::new_number();
     numcopy(g, copy);
-    kept.push_back({copy, target_times});
+    kept.push_back({std::move(copy), target_times});
 }
 
-void finish() {
-    if (kept.empty()) std::exit(0);
-    const kept_composite next = kept.back();
+bool take_kept_composite() {
+    if (kept.empty()) return false;
+    numcopy(kept.back().value, target);
+    target_times = kept.back().times;
     kept.pop_back();
-    numcopy(next.value, target);
-    std::free(next.value);
-    target_times = next.times;
-    go_further();
+    return true;
 }
 
-void finish_with_prime_target() {
+method_result finish_with_prime_target() {
     print_prime(target);
-    finish();
+    return method_result::factored;
 }
 
-void divide_out(bignum g) {
+method_result divide_out(bignum g) {
     divide(target, g, target);
-    if (isprime(target)) finish_with_prime_target();
+    return isprime(target) ? finish_with_prime_target() : method_result::unfinished;
 }
 
 void backspaces(int n) {

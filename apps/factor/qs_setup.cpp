@@ -108,12 +108,13 @@ std::int16_t qsfactorbase(std::int16_t digits) {
 }
 
 void qsalloc(std::int16_t digits) {
-    for (bignum* n : {&qs.nn, &qs.kn, &qs.rt, &qs.d, &qs.a, &qs.b, &qs.dinv, &qs.yx, &qs.qv, &qs.y, &qs.z, &qs.t})
-        *n = korvar(0);
-    for (auto& n : qs.full_y) n = korvar(0);
-    for (auto& n : qs.full_z) n = korvar(0);
-    for (auto& n : qs.part_y) n = korvar(0);
-    for (auto& n : qs.part_z) n = korvar(0);
+    using korvex_apps::new_number;
+    for (auto* n : {&qs.nn, &qs.kn, &qs.rt, &qs.d, &qs.a, &qs.b, &qs.dinv, &qs.yx, &qs.qv, &qs.y, &qs.z, &qs.t})
+        *n = new_number();
+    for (auto* numbers : {&qs.full_y, &qs.full_z})
+        for (auto& n : *numbers) n = new_number();
+    for (auto* numbers : {&qs.part_y, &qs.part_z})
+        for (auto& n : *numbers) n = new_number();
     qs.nfb = qsfactorbase(digits);
     qs.pivot_of.fill(-1);
     for (auto& row : qs.full_bits) row.fill(0);

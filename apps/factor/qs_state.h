@@ -30,9 +30,9 @@ struct qs_pattern {
 struct qs_state {
     // Numbers: the number split, the multiple sieved, the polynomial, the
     // candidate and the relation being processed.
-    korvex::bignum nn, kn, rt, d, a, b, dinv, yx, qv, y, z, t;
-    std::array<korvex::bignum, qs_columns> full_y, full_z;
-    std::array<korvex::bignum, qs_max_partials + 1> part_y, part_z;
+    korvex_apps::owned_number nn, kn, rt, d, a, b, dinv, yx, qv, y, z, t;
+    std::array<korvex_apps::owned_number, qs_columns> full_y, full_z;
+    std::array<korvex_apps::owned_number, qs_max_partials + 1> part_y, part_z;
 
     // Factor base: entry 0 stands for the sign (-1), entry 1 is 2.
     std::array<std::int16_t, qs_columns> fb_primes;
@@ -95,6 +95,8 @@ void qs_sieve_block();
 int qs_next_candidate(int from);
 
 // Allocates the numbers and tables, chooses the multiplier and the factor base.
+// The numbers of an earlier run are released; qsieve releases its own when
+// it has split the number.
 void qsalloc(std::int16_t digits);
 // Chooses the multiplier k, leaves kN and its square root set, fills fb_primes;
 // returns the number of odd primes plus one (the index of the last prime).

@@ -3,9 +3,11 @@
 #include "qs_state.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 using namespace korvex;
+using korvex_apps::new_number;
+using korvex_apps::owned_number;
 
 namespace {
 
@@ -13,18 +15,16 @@ namespace {
 // to `times` (a perfect power is split as its root).
 constexpr int max_parts = 16;
 struct parts_state {
-    std::array<bignum, max_parts> value;
+    std::array<owned_number, max_parts> value;
     std::array<int, max_parts> times;
     int count;
-    bignum g, q, root;  // scratch numbers of the splitting
+    owned_number g, q, root;  // scratch numbers of the splitting
 };
 parts_state parts;
 
 void allocate_parts() {
-    for (auto& n : parts.value) n = korvar(0);
-    parts.g = korvar(0);
-    parts.q = korvar(0);
-    parts.root = korvar(0);
+    for (auto& n : parts.value) n = new_number();
+    for (auto* n : {&parts.g, &parts.q, &parts.root}) *n = new_number();
     parts.count = 0;
 }
 
@@ -74,16 +74,15 @@ std::int16_t decimal_digits(bignum x) {
     return count;
 }
 
-}  // namespace
-
-[[noreturn]] void qsieve(std::int16_t digits) {
+// Sieves until every part is a prime power, printed.
+void sieve_until_split(std::int16_t digits) {
     allocate_parts();
     // A power can never be split by congruences of squares: its root is
     // sieved instead, and each of its factors printed once per exponent.
     const int times = strip_powers(target, parts.root);
     numcopy(target, parts.g);
     settle(parts.g, times);
-    if (parts.count == 0) finish();
+    if (parts.count == 0) return;
     if (times > 1) digits = decimal_digits(target);
 
     qsalloc(digits);
@@ -103,9 +102,18 @@ std::int16_t decimal_digits(bignum x) {
                     std::printf("working... %4d", qs.nfull);
                     continue;
                 }
-                if (parts.count == 0) finish();
+                if (parts.count == 0) return;
                 std::printf("working... %4d", qs.nfull);
             }
         }
     }
+}
+
+}  // namespace
+
+void qsieve(std::int16_t digits) {
+    sieve_until_split(digits);
+    // The sieve's numbers go with its state, once the number is split.
+    qs = qs_state{};
+    parts = parts_state{};
 }

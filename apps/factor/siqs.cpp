@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 using namespace korvex;
+using korvex_apps::new_number;
+using korvex_apps::owned_number;
 
 namespace {
 
@@ -57,8 +59,8 @@ void square_sides(const std::vector<std::uint32_t>& dep, bignum y, bignum z) {
 
 // The parts the number has been split into so far.
 struct split_parts {
-    std::vector<bignum> parts;
-    bignum g;
+    std::vector<owned_number> parts;
+    owned_number g = new_number();
 
     bool all_prime() const {
         for (bignum p : parts)
@@ -72,11 +74,11 @@ struct split_parts {
             if (isprime(parts[i])) continue;
             egcd(d, parts[i], g);
             if (numwords(g) == 0 || (numwords(g) == 1 && g[1] == 1) || numcmp(g, parts[i]) == 0) continue;
-            bignum other = korvar(0);
+            owned_number other = new_number();
             numcopy(parts[i], other);
             divide(other, g, other);
             numcopy(g, parts[i]);
-            parts.push_back(other);
+            parts.push_back(std::move(other));
             --i;  // the part just cut may split further
         }
     }
@@ -101,7 +103,7 @@ bool use_dependencies(const std::vector<std::vector<std::uint32_t>>& deps, split
 
 void siqs_split() {
     std::fputs("now trying the self-initialising quadratic sieve\n", stdout);
-    sq.n = korvar(0);
+    sq.n = new_number();
     numcopy(target, sq.n);
     siqs_setup(siqs_params_for(log2(sq.n)));
     std::printf("using multiplier k= %d and %d primes as factor base, interval 2 x %ld, large primes below %lu\n",
@@ -110,8 +112,8 @@ void siqs_split() {
     std::printf("sieving... %*s", field_width, "");
     show_progress(0, need);
 
-    split_parts split{{korvar(0)}, korvar(0)};
-    numcopy(sq.n, split.parts[0]);
+    split_parts split;
+    numcopy(sq.n, split.parts.emplace_back(new_number()));
     for (;;) {
         siqs_new_a();
         const unsigned polys = 1u << (sq.s - 1);
@@ -130,5 +132,6 @@ void siqs_split() {
         show_progress(sq.cycles.size(), need);
     }
     for (bignum p : split.parts) print_factor(p);
-    finish();
+    // The sieve's numbers and tables go with its state, once the number is split.
+    sq = siqs_state{};
 }

@@ -45,7 +45,7 @@ struct siqs_relation {
 };
 
 struct siqs_state {
-    korvex::bignum n;     // the number split
+    korvex_apps::owned_number n;  // the number split
     int k;                // multiplier
     siqs_params par;
 
@@ -66,8 +66,8 @@ struct siqs_state {
     int s;
     std::array<int, siqs_max_a_primes> a_index;
     std::set<std::vector<int>> used_a;  // the prime sets of the A values so far
-    korvex::bignum a, b, c, kq;  // kq = floor(kN / A), for C = (B^2 - kN) / A
-    std::array<korvex::bignum, siqs_max_a_primes> bl;
+    korvex_apps::owned_number a, b, c, kq;  // kq = floor(kN / A), for C = (B^2 - kN) / A
+    std::array<korvex_apps::owned_number, siqs_max_a_primes> bl;
     // 2 B_l / A mod p for each l and prime, row l at bainv[l * fb].
     std::vector<std::uint32_t> bainv;
     std::vector<std::uint32_t> root1, root2;  // x = root (mod p) makes p divide Q(x)
@@ -94,13 +94,14 @@ struct siqs_state {
     std::vector<std::uint32_t> parent, parent_rel, component, mark;
     std::uint32_t mark_stamp;
 
-    korvex::bignum t, u, v, w;  // scratch numbers
+    korvex_apps::owned_number t, u, v, w;  // scratch numbers
 };
 
 extern siqs_state sq;
 
 // Chooses the multiplier and builds the factor base for sq.n with the given
-// sizes (siqs_params_for the number's size); sizes every table.
+// sizes (siqs_params_for the number's size); sizes every table and makes the
+// numbers (releasing those of an earlier run).
 void siqs_setup(const siqs_params& par);
 // Chooses the next A and its B_l; sets the roots for its first B.
 void siqs_new_a();

@@ -149,8 +149,9 @@ void siqs_setup(const siqs_params& par) {
     choose_multiplier(primes);
     fill_factor_base(primes);
 
-    for (bignum* b : {&sq.a, &sq.b, &sq.c, &sq.kq, &sq.t, &sq.u, &sq.v, &sq.w}) *b = korvar(0);
-    for (bignum& b : sq.bl) b = korvar(0);
+    using korvex_apps::new_number;
+    for (auto* b : {&sq.a, &sq.b, &sq.c, &sq.kq, &sq.t, &sq.u, &sq.v, &sq.w}) *b = new_number();
+    for (auto& b : sq.bl) b = new_number();
     sq.ainv.assign(sq.fb, 0);
     sq.root1.assign(sq.fb, 0);
     sq.root2.assign(sq.fb, 0);

@@ -1,7 +1,7 @@
 // The program-wide numbers and tables, created by the driver.
 #include "factor.h"
 
-korvex::bignum target;
-korvex::bignum target_scaled;
+korvex_apps::owned_number target;
+korvex_apps::owned_number target_scaled;
 korvex::bignum* p2_values;
 std::int16_t* p2_flags;

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "owned_number.h"
 #include "screen.h"
 
 namespace fraccalc {
@@ -34,12 +35,13 @@ struct calculator {
     int log_base;  // 0 for e, 2 or 10
     bool help_shown;
 
-    // numbers
-    korvex::bignum xval;
-    korvex::bignum operand_stack[levels];
-    korvex::bignum memval, tmpval, deg_factor, ln2_val, ln10_val, tiny_val;
+    // numbers, made at start-up once the library is set up
+    using number = korvex_apps::owned_number;
+    number xval;
+    number operand_stack[levels];
+    number memval, tmpval, deg_factor, ln2_val, ln10_val, tiny_val;
     // 2 pi, 1/(2 pi) to 318 bits, 2^159, and the reduction's working numbers
-    korvex::bignum two_pi, turn_high, turn_low, turn_unit, whole_part, turn_fraction;
+    number two_pi, turn_high, turn_low, turn_unit, whole_part, turn_fraction;
 
     // pending operators
     int op_stack[levels];
@@ -55,12 +57,21 @@ struct calculator {
 
     // the key cursor
     int key_row, key_col;
+    bool switched_off;  // OFF was pressed
 };
 
 extern calculator calc;
 
+// A key of the keypad: the key that selects it, its three-character label
+// and what pressing it does.
+struct keypad_key {
+    char code;
+    const char* label;
+    void (*action)();
+};
+extern const keypad_key keypad[keypad_rows][keypad_cols];
+
 // Drawing and settings
-extern const char* const key_labels[keypad_rows][keypad_cols];
 extern const std::string_view help_text[help_lines];  // each 39 characters
 void fit_display(const char* text);
 void status_text();
@@ -79,16 +90,48 @@ void relayout();
 void load_turn_constants();
 void reduce_angle();
 
-// Keys and evaluation
+// The number being typed
 void reset_entry();
 bool enter_char(char ch);
+void type_char(char ch);  // enter_char, with a beep when refused
+void delete_char();
+
+// Pending operators and brackets
 void evaluate(int op);
 void push_operator(int op);
+void open_bracket();
+void close_bracket();
+void equals();
 void clear_all();
-bool press_key(int col, int row);
 
-// Runs the calculator on the device from start-up to OFF.
-void run_calculator(screen_device& device);
+// Memory
+void recall_memory();
+void add_to_memory();
+
+// Function keys: each gives xval a new value, or shows it anew.
+using flash_fn = void (*)(korvex::bignum, korvex::bignum);
+void circular(flash_fn plain, flash_fn hyperbolic);          // SIN, COS, TAN
+void inverse_circular(flash_fn plain, flash_fn hyperbolic);  // ASN, ACS, ATN
+void exponential();
+void logarithm();
+void square();
+void square_root();
+void reciprocal();
+void load_pi();
+void negate();
+void toggle_point();
+
+// The key loop: one key read and handled, and keypad key (col, row) carried
+// out; each true when the calculator is to stop: OFF, or (handle_key) the
+// keyboard gone.
+bool handle_key();
+bool press_key(int col, int row);
+// Puts the key cursor on the keypad key that the key selects; false if none.
+bool select_key(int key);
+
+// Runs the calculator on the device from start-up to OFF; the program's
+// status: 0, or 1 when the keyboard went away first.
+int run_calculator(screen_device& device);
 
 }  // namespace fraccalc
 

@@ -9,15 +9,6 @@ using namespace korvex;
 
 namespace fraccalc {
 
-const char* const key_labels[keypad_rows][keypad_cols] = {
-    {"SIN", "COS", "TAN", "EXP", "F-D", "CLR", "OFF"},
-    {"ASN", "ACS", "ATN", "LOG", "SET", "MOD", "DEL"},
-    {" 7 ", " 8 ", " 9 ", "Y^X", "X\xFBY", " \xF6 ", " RM"},
-    {" 4 ", " 5 ", " 6 ", " X\xFD", "\xFD\xFBX", " x ", " M+"},
-    {" 1 ", " 2 ", " 3 ", "1/X", " \xE3 ", " - ", "+/-"},
-    {" 0 ", " / ", " . ", " ( ", " ) ", " + ", " = "},
-};
-
 constexpr std::string_view help_text[help_lines] = {
     "Arrow keys find, space bar activates OR",
     "use numeric keys  (with  A-F  for hex),",
@@ -116,7 +107,7 @@ void draw_keypad() {
         keypad_line(3 * j + 7, '\xC0', '\xC4', '\xD9');
     }
     for (int j = 0; j < keypad_rows; ++j)
-        for (int i = 0; i < keypad_cols; ++i) put_text(attr_frame, 5 * i + 4, 3 * j + 6, key_labels[j][i]);
+        for (int i = 0; i < keypad_cols; ++i) put_text(attr_frame, 5 * i + 4, 3 * j + 6, keypad[j][i].label);
     put_text(attr_help, 2, 24, prompt_line);
 }
 

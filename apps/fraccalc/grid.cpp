@@ -48,7 +48,11 @@ void grid_device::move_cursor(int col, int row) {
 
 int grid_device::next_byte(int wait_ms) {
     const bool in_chunk = !chunks.empty() && chunk_pos < chunks.front().bytes.size();
-    if (wait_ms >= 0) return in_chunk ? static_cast<std::uint8_t>(chunks.front().bytes[chunk_pos++]) : -1;
+    const bool last_chunk = chunks.size() <= 1;
+    if (wait_ms >= 0) {
+        if (in_chunk) return static_cast<std::uint8_t>(chunks.front().bytes[chunk_pos++]);
+        return ended && last_chunk ? input_ended : -1;
+    }
 
     if (timing) times.push_back(std::chrono::steady_clock::now() - key_start);
     timing = false;
@@ -63,6 +67,7 @@ int grid_device::next_byte(int wait_ms) {
     }
     if (chunks.empty()) {
         if (exhausted_reads == 0) at_wait = image;
+        if (ended) return input_ended;
         if (exhausted_reads == max_stop_reads) {
             std::fprintf(stderr, "grid_device: the calculator does not stop\n");
             std::abort();

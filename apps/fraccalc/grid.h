@@ -37,6 +37,9 @@ public:
     void feed(const std::string& bytes);
     // Queues a change of the screen's width, seen at the next key read.
     void feed_resize(int columns);
+    // Ends the input right after the bytes fed so far: every read past them
+    // finds the keyboard gone, a read within a key's sequence too.
+    void feed_end() { ended = true; }
 
     // The screen as it stood when the fed input ran out (the calculator was
     // then waiting for a key); the screen itself is kept after the end too.
@@ -68,6 +71,7 @@ private:
     std::size_t chunk_pos = 0;
     int bell_count = 0;
     bool closed = false;
+    bool ended = false;
     int exhausted_reads = 0;
     std::vector<std::chrono::nanoseconds> times;
     std::chrono::steady_clock::time_point key_start{};

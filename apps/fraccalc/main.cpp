@@ -60,6 +60,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     terminal_device terminal(size, utf8_locale());
-    run_calculator(terminal);
-    return 0;
+    return run_calculator(terminal);
 }

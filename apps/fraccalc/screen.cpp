@@ -12,6 +12,7 @@ namespace {
 
 screen_device* device = nullptr;
 int pushed_back = -1;  // a byte read ahead that belongs to the next key
+bool gone = false;     // the device has answered input_ended
 
 struct cp437_entry {
     std::uint8_t code;
@@ -40,7 +41,9 @@ int next_byte(int wait_ms) {
         pushed_back = -1;
         return b;
     }
-    return device->next_byte(wait_ms);
+    const int b = device->next_byte(wait_ms);
+    gone = gone || b == input_ended;
+    return b;
 }
 
 int arrow_code(int final_byte) {
@@ -110,6 +113,17 @@ int multibyte_key(int lead) {
     return 0;
 }
 
+int decode_key() {
+    const int b = next_byte(-1);
+    if (b == size_changed) {
+        screen_cols = device->columns() >= 80 ? 80 : 40;
+        return key_resize;
+    }
+    if (b == 27) return escape_key();
+    if (b >= 0x80) return multibyte_key(b);
+    return b;
+}
+
 }  // namespace
 
 std::string cp437_utf8(std::uint8_t ch) {
@@ -130,6 +144,7 @@ char cp437_ascii(std::uint8_t ch) {
 void screen_open(screen_device& d) {
     device = &d;
     pushed_back = -1;
+    gone = false;
     screen_cols = d.columns() >= 80 ? 80 : 40;
     d.clear();
 }
@@ -154,16 +169,14 @@ void screen_close() {
     device = nullptr;
 }
 
+// A key cut short by the end of the input is no key: the keyboard is gone.
 int read_key() {
-    const int b = next_byte(-1);
-    if (b == size_changed) {
-        screen_cols = device->columns() >= 80 ? 80 : 40;
-        return key_resize;
-    }
-    if (b == 27) return escape_key();
-    if (b >= 0x80) return multibyte_key(b);
-    return b;
+    if (gone) return key_gone;
+    const int key = decode_key();
+    return gone ? key_gone : key;
 }
+
+bool keyboard_gone() { return gone; }
 
 int key_direction(int code) {
     switch (code) {

@@ -39,7 +39,7 @@ public:
     // The next input byte. A negative wait blocks until one comes, or answers
     // size_changed once the screen has changed size (columns() then gives the
     // new layout); otherwise at most wait_ms milliseconds pass and -1 means
-    // none arrived.
+    // none arrived. Either answers input_ended once the keyboard is gone.
     virtual int next_byte(int wait_ms) = 0;
     virtual void bell() = 0;
     // Gives the screen back as it was before the calculator took it.
@@ -47,10 +47,12 @@ public:
 };
 
 inline constexpr int size_changed = -2;
+inline constexpr int input_ended = -3;
 
-// Key codes that read_key gives for the arrow keys and Delete, and for a
-// change of the screen's size (after which the calculator lays itself out
-// again; screen_cols then holds the new width).
+// Key codes that read_key gives for the arrow keys and Delete, for a change
+// of the screen's size (after which the calculator lays itself out again;
+// screen_cols then holds the new width), and, from then on, for a keyboard
+// that has gone (the end of the input, or a dead terminal).
 enum : int {
     key_up = 'u',
     key_left = 'h',
@@ -58,6 +60,7 @@ enum : int {
     key_down = 'n',
     key_delete = 127,
     key_resize = 256,
+    key_gone = 257,
 };
 
 enum direction : int { dir_none = 0, dir_up = 1, dir_down = 2, dir_right = 3, dir_left = 4 };
@@ -83,6 +86,8 @@ void put_text(std::uint8_t attr, int col, int row, const char* text);
 void blank_line(int col, int row);
 void screen_close();
 int read_key();
+// True once read_key has answered key_gone.
+bool keyboard_gone();
 int key_direction(int code);
 void beep();
 

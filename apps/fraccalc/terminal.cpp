@@ -145,6 +145,15 @@ constexpr int pc_to_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_number(std::string& out, int n) { out += std::to_string(n); }
 
+// The sequence that puts the terminal's cursor on (col, row).
+void append_cursor_move(std::string& out, int col, int row) {
+    out += "\x1b[";
+    append_number(out, row);
+    out += ';';
+    append_number(out, col);
+    out += 'H';
+}
+
 }  // namespace
 
 bool query_terminal_size(terminal_size& size) {
@@ -197,13 +206,7 @@ void terminal_device::move_cursor(int col, int row) {
 }
 
 void terminal_device::emit_cell(int col, int row) {
-    if (col != out_col || row != out_row) {
-        out += "\x1b[";
-        append_number(out, row);
-        out += ';';
-        append_number(out, col);
-        out += 'H';
-    }
+    if (col != out_col || row != out_row) append_cursor_move(out, col, row);
     const shown_cell& c = cells[row - 1][col - 1];
     if (c.attr != out_attr) {
         const int fg = c.attr & 0x0F;
@@ -238,11 +241,7 @@ void terminal_device::repaint() {
 
 void terminal_device::flush() {
     if (cursor_col != out_col || cursor_row != out_row) {
-        out += "\x1b[";
-        append_number(out, cursor_row);
-        out += ';';
-        append_number(out, cursor_col);
-        out += 'H';
+        append_cursor_move(out, cursor_col, cursor_row);
         out_col = cursor_col;
         out_row = cursor_row;
     }
@@ -286,9 +285,7 @@ int terminal_device::next_byte(int wait_ms) {
         const ssize_t n = ready > 0 ? ::read(STDIN_FILENO, &b, 1) : -1;
         if (n == 1) return b;
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        // The keyboard is gone (end of input or a dead terminal): stop; the
-        // exit handler gives the terminal back.
-        std::exit(1);
+        return input_ended;  // end of input, or a dead terminal
     }
 }
 

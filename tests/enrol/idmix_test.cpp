@@ -3,8 +3,6 @@
 
 #include <enrol.h>
 
-#include <cstdlib>
-
 #include "key_check.h"
 
 using namespace korvex;
@@ -31,15 +29,12 @@ protected:
     void SetUp() override {
         korsys(200, 256);
         gprime(15000);
-        x = korvar(0);
-        y = korvar(0);
-        z = korvar(0);
+        x = korvex_apps::new_number();
+        y = korvex_apps::new_number();
+        z = korvex_apps::new_number();
     }
-    void TearDown() override {
-        for (bignum v : {x, y, z}) std::free(v);
-        kordone();
-    }
-    bignum x, y, z;
+    void TearDown() override { kordone(); }
+    korvex_apps::owned_number x, y, z;
 };
 
 // n with chosen bytes (least significant first) equal to the mixing text, so
@@ -126,7 +121,7 @@ TEST_F(KeyArithmetic, LongestStartNumberGivesPrimesThatCarryKeys) {
     const std::string text = "Largest network member";
 
     lib.soft_errors = 1;  // an overflow fails the test instead of ending it
-    enrol::key_numbers k = enrol::allocate_numbers();
+    enrol::key_numbers k;
     from_mpz(p, k.net_primes[0]);
     from_mpz(q, k.net_primes[1]);
     enrol::set_up_keys(k);
@@ -137,7 +132,6 @@ TEST_F(KeyArithmetic, LongestStartNumberGivesPrimesThatCarryKeys) {
     mpz_powm_ui(cube.get_mpz_t(), to_mpz(k.member_key).get_mpz_t(), 3, n.get_mpz_t());
     EXPECT_EQ(to_mpz(k.net_modulus), n);
     EXPECT_EQ(cube, enrol_test::mixed_identity(text, n));
-    enrol::release_numbers(k);
 }
 
 }  // namespace

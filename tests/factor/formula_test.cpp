@@ -1,10 +1,10 @@
 // The formula grammar: precedence, associativity, brackets, unary minus and
-// literals of any length. Malformed formulas end the program and are tested
-// end to end.
+// literals of any length; malformed formulas are refused (their messages and
+// the program's status are tested end to end).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "formula.h"
 #include "oracle.h"
@@ -50,15 +50,32 @@ TEST(Formula, EvaluatesTheGrammar) {
          "115792089237316195423570985008687907853269984665640564039457584007913129639935", 0},
     };
     start_library({-32, 0, "factor"});
-    formula_val = korvar(0);
+    formula_val = korvex_apps::new_number();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         formula_ptr = c.text;
-        evalformula();
+        ASSERT_TRUE(evalformula());
         EXPECT_EQ(to_mpz(formula_val), mpz_class(c.value));
         EXPECT_EQ(static_cast<int>(std::strlen(formula_ptr)), c.rest);
     }
-    std::free(formula_val);
+}
+
+// A refused formula leaves the evaluator as it was: the deepest nesting it
+// takes still evaluates after one that went too deep, wherever that stopped.
+TEST(Formula, RefusesMalformedFormulasAndGoesOn) {
+    start_library({-32, 0, "factor"});
+    formula_val = korvex_apps::new_number();
+    const std::string deepest = std::string(1000, '(') + "7";
+    const std::string refused[] = {"", "2*", "2 3", "(2+)", std::string(1001, '(') + "7", "((" + deepest};
+    testing::internal::CaptureStdout();
+    for (const std::string& text : refused) {
+        formula_ptr = text.c_str();
+        EXPECT_FALSE(evalformula()) << text.substr(0, 20);
+        formula_ptr = deepest.c_str();
+        ASSERT_TRUE(evalformula());
+        EXPECT_EQ(to_mpz(formula_val), 7);
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Fixture, GoesFurther,
                          }())),
                          [](const auto& info) { return info.param.kind; });
 
-bignum number_from(const mpz_class& v) {
-    bignum x = korvar(0);
+korvex_apps::owned_number number_from(const mpz_class& v) {
+    korvex_apps::owned_number x = korvex_apps::new_number();
     from_mpz(v, x);
     return x;
 }

@@ -1,13 +1,12 @@
 // The Lucas sequence ladder of the p+1 method, against a plain recurrence in GMP.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "factor.h"
 #include "oracle.h"
 
 using namespace korvex;
 using namespace korvex_test;
+using korvex_apps::new_number;
 
 namespace {
 
@@ -31,7 +30,7 @@ TEST(Lucasv, MatchesTheRecurrenceModuloN) {
     start_library({-32, 0, "factor"});
     gmp_randclass rng(gmp_randinit_default);
     rng.seed(7);
-    bignum P = korvar(0), n = korvar(0), vprev = korvar(0), v = korvar(0), scratch = korvar(0);
+    const auto P = new_number(), n = new_number(), vprev = new_number(), v = new_number(), scratch = new_number();
     // Odd moduli of several sizes, up to a full 256-bit one like the scaled
     // target, with P reduced, negative, and above n; k from 1 up.
     const int moduli_bits[] = {40, 130, 255, 256};
@@ -54,19 +53,17 @@ TEST(Lucasv, MatchesTheRecurrenceModuloN) {
             }
         }
     }
-    for (bignum x : {P, n, vprev, v, scratch}) std::free(x);
 }
 
 TEST(Lucasv, SmallIndices) {
     start_library({-32, 0, "factor"});
-    bignum P = korvar(10), n = korvar(1000), vprev = korvar(0), v = korvar(0), scratch = korvar(0);
+    const auto P = new_number(10), n = new_number(1000), vprev = new_number(), v = new_number(), scratch = new_number();
     lucasv(P, 1, n, vprev, v, scratch);
     EXPECT_EQ(to_mpz(vprev), 2);
     EXPECT_EQ(to_mpz(v), 10);
     lucasv(P, 2, n, vprev, v, scratch);
     EXPECT_EQ(to_mpz(vprev), 10);
     EXPECT_EQ(to_mpz(v), 98);
-    for (bignum x : {P, n, vprev, v, scratch}) std::free(x);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -28,13 +29,14 @@ protected:
         start_library({-32, 0, "factor"});
         p2_values = static_cast<bignum*>(std::calloc(p2_table_size, sizeof(bignum)));
         p2_flags = static_cast<std::int16_t*>(std::calloc(p2_table_size, sizeof(std::int16_t)));
-        p2_table_alloc();
+        table.emplace();
     }
     void TearDown() override {
-        p2_table_free();
+        table.reset();
         std::free(p2_values);
         std::free(p2_flags);
     }
+    std::optional<phase2_table> table;
 };
 
 TEST_F(Phase2Walk, TableHoldsTheResiduesCoprimeToTheWheel) {

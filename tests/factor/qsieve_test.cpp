@@ -68,17 +68,6 @@ private:
     int saved_;
 };
 
-// Frees the target and the numbers qsalloc made, so that another run in the
-// same process leaks nothing.
-void free_sieve_numbers() {
-    std::free(target);
-    for (bignum n : {qs.nn, qs.kn, qs.rt, qs.d, qs.a, qs.b, qs.dinv, qs.yx, qs.qv, qs.y, qs.z, qs.t}) std::free(n);
-    for (auto* numbers : {&qs.full_y, &qs.full_z})
-        for (bignum n : *numbers) std::free(n);
-    for (auto* numbers : {&qs.part_y, &qs.part_z})
-        for (bignum n : *numbers) std::free(n);
-}
-
 // p_c as a GMP integer, with column 0 standing for -1.
 mpz_class column_value(int c) { return c == 0 ? mpz_class(-1) : mpz_class(qs.fb_primes[c]); }
 
@@ -96,7 +85,7 @@ void expect_relation(bignum y, bignum z, const qs_row& bits, const mpz_class& ex
 TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
     start_library({-32, 0, "factor"});
     const fixture_number f = load_numbers("semiprime")[2];
-    target = korvar(0);
+    target = korvex_apps::new_number();
     from_mpz(mpz_class(f.n), target);
     const mpz_class nn(f.n);
 
@@ -128,7 +117,6 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
     EXPECT_EQ(to_mpz(qs.t), y + z);
     const mpz_class g = gcd(y + z, nn);
     EXPECT_TRUE(g != 1 && g != nn) << "Y = " << y << ", Z = " << z;
-    free_sieve_numbers();
 }
 
 // The sieve over a few polynomials of a 16-digit number (whose first
@@ -142,7 +130,7 @@ class SieveBlocks : public ::testing::TestWithParam<const char*> {};
 TEST_P(SieveBlocks, HoldTheLogarithmsOfTheirRoots) {
     start_library({-32, 0, "factor"});
     const std::string n = GetParam();
-    target = korvar(0);
+    target = korvex_apps::new_number();
     from_mpz(mpz_class(n), target);
     std::int32_t m = 0;
     {
@@ -198,7 +186,6 @@ TEST_P(SieveBlocks, HoldTheLogarithmsOfTheirRoots) {
     if (n.size() < 20) {
         EXPECT_GT(d_in_base, 0);
     }
-    free_sieve_numbers();
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, SieveBlocks,
@@ -210,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SieveBlocks,
 TEST(SievePolynomialPrimes, WordTestDecidesAsIsprimeWithOneRound) {
     start_library({-32, 0, "factor"});
     lib.prime_rounds = 1;
-    bignum x = korvar(0);
+    const auto x = korvex_apps::new_number();
     auto expect_same = [&](std::uint32_t d) {
         longset(static_cast<std::int32_t>(d), x);
         const bool library = isprime(x) != 0;
@@ -225,7 +212,6 @@ TEST(SievePolynomialPrimes, WordTestDecidesAsIsprimeWithOneRound) {
     for (std::uint32_t d = 1000003; d < 1008003; d += 4) expect_same(d);
     for (std::uint32_t d = 2147483647u - 4000; d < 2147483647u; d += 4) expect_same(d);
     EXPECT_EQ(lib.err_code, 0);
-    std::free(x);
 }
 
 }  // namespace

@@ -337,9 +337,28 @@ TEST(FraccalcKeypad, OffEndsTheCalculatorAndGivesTheScreenBack) {
         fraccalc::grid_device device(80);
         device.feed(off);
         device.feed("5");  // never read
-        fraccalc::run_calculator(device);
+        EXPECT_EQ(fraccalc::run_calculator(device), 0) << off;
         EXPECT_TRUE(device.restored());
         EXPECT_EQ(device.screen().attr(5 * 6 + 4, 6), fraccalc::attr_pressed) << off;
         EXPECT_EQ(device.screen().text(3, 38, 1), "0") << off;
+    }
+}
+
+// Wherever the calculator waits for a key when the keyboard goes away (the
+// key loop, SET's editing, the help covering a narrow screen, the middle of
+// a key's sequence), it stops, gives the screen back and reports status 1;
+// a key cut short is no key, so nothing beeps.
+TEST(FraccalcKeypad, TheKeyboardGoingAwayEndsTheRunWithStatusOne) {
+    const struct {
+        const char* keys;
+        int columns;
+    } cases[] = {{"2+3", 80}, {"g", 80}, {"H", 40}, {"\x1b", 80}, {"7\x1b[1", 80}, {"\xc3", 80}};
+    for (const auto& c : cases) {
+        fraccalc::grid_device device(c.columns);
+        device.feed(c.keys);
+        device.feed_end();
+        EXPECT_EQ(fraccalc::run_calculator(device), 1) << c.keys;
+        EXPECT_TRUE(device.restored()) << c.keys;
+        EXPECT_EQ(device.beeps(), 0) << c.keys;
     }
 }
