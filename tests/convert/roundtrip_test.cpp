@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "oracle.h"
-#include "owned_number.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;

@@ -11,7 +11,7 @@
 
 #include "child.h"
 #include "oracle.h"
-#include "owned_number.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "oracle.h"
-#include "owned_number.h"
+#include "owned_test_number.h"
 
 namespace korvex_test {
 

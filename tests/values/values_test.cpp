@@ -14,7 +14,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "owned_number.h"
+#include "owned_test_number.h"
 #include "references.h"
 
 using namespace korvex;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "oracle.h"
-#include "owned_number.h"
+#include "owned_test_number.h"
 
 namespace korvex_test::recorded {
 
