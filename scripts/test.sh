@@ -7,10 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure-deps.sh
 build=build
-# The packages are there (ensure-deps): insist on the tests and benchmarks.
-flags=(-DKORVEX_TESTS=ON -DKORVEX_BENCHMARKS=ON)
+# The packages are there (ensure-deps): insist on the tests and benchmarks. CI
+# runs this script, and a warning fails it.
+flags=(-DKORVEX_TESTS=ON -DKORVEX_BENCHMARKS=ON -DKORVEX_WERROR=ON)
 if [ "${1:-}" = "--thread" ]; then
-  cmake -S . -B build-tsan -DKORVEX_THREAD_SANITIZE=ON -DKORVEX_TESTS=ON -DKORVEX_BENCHMARKS=OFF \
+  cmake -S . -B build-tsan -DKORVEX_THREAD_SANITIZE=ON -DKORVEX_TESTS=ON -DKORVEX_BENCHMARKS=OFF -DKORVEX_WERROR=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-tsan -j"$(nproc)" --target korvex_values16 korvex_values32
   for bits in 16 32; do

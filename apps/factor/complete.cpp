@@ -32,7 +32,7 @@ method_result more_curves(int curves) {
     std::printf("now trying lenstra's method using %d more curves\n", curves);
     p2_values = static_cast<bignum*>(std::calloc(p2_table_size, sizeof(bignum)));
     p2_flags = static_cast<std::int16_t*>(std::calloc(p2_table_size, sizeof(std::int16_t)));
-    if (p2_values == nullptr || p2_flags == nullptr) liberror(8);  // "Out of space"
+    if (p2_values == nullptr || p2_flags == nullptr) liberror(error_out_of_space);
     const method_result result =
         ecm(ladder_limit1, ladder_limit2, static_cast<std::int16_t>(curves), next_u, next_u + 2 * curves + 100);
     next_u += 2 * curves + 100;

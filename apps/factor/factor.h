@@ -7,18 +7,8 @@
 #include <korvex.h>
 
 #include <cstdint>
-#include <limits>
 
 #include "owned_number.h"
-
-// 1/d modulo 2^(bits of U) for odd d: d is its own inverse to 3 bits, and
-// each Newton step x(2 - dx) doubles the bits that are right.
-template <class U>
-constexpr U word_inverse(U d) {
-    U inverse = d;
-    for (int bits = 3; bits < std::numeric_limits<U>::digits; bits *= 2) inverse *= 2 - d * inverse;
-    return inverse;
-}
 
 // The number being factored; each method leaves the cofactor of what it found.
 extern korvex_apps::owned_number target;

@@ -65,7 +65,7 @@ void factor_target() {
 
     p2_values = static_cast<bignum*>(std::calloc(p2_table_size, sizeof(bignum)));
     p2_flags = static_cast<std::int16_t*>(std::calloc(p2_table_size, sizeof(std::int16_t)));
-    if (p2_values == nullptr || p2_flags == nullptr) liberror(8);  // "Out of space"
+    if (p2_values == nullptr || p2_flags == nullptr) liberror(error_out_of_space);
     method_result left = method_result::unfinished;
     if (decdigits() > 25) {
         std::fputs("now trying william's (p+1) method 3 times\n", stdout);

@@ -18,7 +18,7 @@ struct montgomery {
     std::uint32_t d, neg_inv, r2;  // neg_inv = -1/d mod R, r2 = R^2 mod d
 
     explicit montgomery(std::uint32_t modulus) : d(modulus) {
-        neg_inv = 0u - word_inverse(modulus);
+        neg_inv = 0u - inverse_mod_2k(modulus);
         r2 = static_cast<std::uint32_t>((~std::uint64_t{0} % modulus + 1) % modulus);
     }
     // a b / R mod d, for a < d and b < 2^32.
@@ -98,7 +98,7 @@ void inverses_of_d(std::uint32_t d, std::array<std::uint32_t, qs_columns>& dinv)
     for (int c = 2; c <= qs.nfb; ++c) product[c] = mont.mul(product[c - 1], factor(c));
     // inv = R^(c-1) / (p_1 ... p_c) on entry to step c; stepping down strips p_c.
     std::uint32_t inv = wordinvmod(product[qs.nfb], d);
-    const std::uint64_t exact = word_inverse(std::uint64_t{d});  // multiplying by it divides exactly by d
+    const std::uint64_t exact = inverse_mod_2k(std::uint64_t{d});  // multiplying by it divides exactly by d
     for (int c = qs.nfb; c >= 1; --c) {
         const std::uint32_t u = c > 1 ? mont.mul(inv, product[c - 1]) : inv;
         if (c > 1) inv = mont.mul(inv, factor(c));

@@ -99,7 +99,7 @@ void fill_factor_base(const std::vector<std::uint32_t>& primes) {
     sq.plimit.assign(sq.fb, 0);
     for (int i = 2; i < sq.fb; ++i) {
         const std::uint32_t p = sq.prime[i];
-        sq.pinv[i] = word_inverse(p);
+        sq.pinv[i] = inverse_mod_2k(p);
         sq.plimit[i] = 0xffffffffu / p;
     }
     sq.sieve_from = sq.fb;

@@ -55,7 +55,7 @@ void convert_words_horner(const mpword* from, int count, mpword oldbase, bignum 
         return true;
     });
     set_length(to, length, false);
-    if (!fits) liberror(ERR_OVERFLOW);
+    if (!fits) liberror(error_overflow);
 }
 
 // to = the count words at `from`, digits of oldbase, in the current word base.
@@ -66,7 +66,7 @@ void convert_words(const mpword* from, int count, mpword oldbase, bignum to) {
         if (into_full != from_full) {
             const bool fits = into_full ? radix_to_full(from, count, oldbase, to, word_limit())
                                         : full_to_radix(from, count, to, word_limit());
-            if (!fits) liberror(ERR_OVERFLOW);
+            if (!fits) liberror(error_overflow);
             return;
         }
     }
@@ -81,7 +81,7 @@ void cbase(bignum x, mpword oldbase, bignum y) {
         // x may be a double-length number whose parts were each bounded alone:
         // together they must still fit y.
         if (numwords(x) > (isflash(x) ? flash_limit() : word_limit()))
-            liberror(ERR_OVERFLOW);
+            liberror(error_overflow);
         else
             numcopy(x, y);
         return;
@@ -104,7 +104,7 @@ void cbase(bignum x, mpword oldbase, bignum y) {
         // Each part fits on its own; a result too long for one number is an
         // overflow of the conversion like any other.
         if (lib.err_code == 0 && !ffits(top, bottom, static_cast<std::int16_t>(flash_limit())))
-            liberror(ERR_OVERFLOW);
+            liberror(error_overflow);
         fpack(top, bottom, y);
     }
     setsign(negative ? -1 : 1, y);

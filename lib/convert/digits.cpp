@@ -46,7 +46,7 @@ void putdig(std::int16_t n, bignum x, std::int16_t i) {
     assert(n >= 0 && i >= 1 && !isflash(x));
     const int j = word_of_digit(i);
     if (j > lib.max_words && (lib.size_check || j > 2 * lib.max_words)) {
-        liberror(ERR_OVERFLOW);
+        liberror(error_overflow);
         return;
     }
     const mpdword scale = place_value(i);

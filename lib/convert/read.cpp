@@ -43,7 +43,7 @@ bool read_line(std::FILE* stream) {
         const int c = std::fgetc(stream);
         if (c == EOF || c == '\0' || (c == '\n' && !byte_mode())) break;
         if (n == buffer_size - 1) {  // no room left for the NUL
-            liberror(ERR_BUFFER_OVERFLOW);
+            liberror(error_buffer_overflow);
             return false;
         }
         lib.text_buf[n++] = static_cast<char>(c);
@@ -70,7 +70,7 @@ bool measure() {
         if (c == '\0' || (c == '\n' && !byte_mode())) break;
     }
     if (n == limit) {
-        liberror(ERR_BUFFER_OVERFLOW);
+        liberror(error_buffer_overflow);
         return false;
     }
     lib.read_length = static_cast<std::int16_t>(n);
@@ -85,7 +85,7 @@ bool take_text(std::FILE* stream) {
     }
     if (lib.read_length > 0) {
         if (lib.read_ptr == lib.text_buf && lib.read_length >= buffer_size) {
-            liberror(ERR_BUFFER_OVERFLOW);
+            liberror(error_buffer_overflow);
             return false;
         }
         if (!lib.from_string) read_fixed(stream);
@@ -200,7 +200,7 @@ bool read_digits(const char* text, int begin, int end, bignum x) {
         const int value = digit_value(static_cast<char>(c));
         if (value < 0 || static_cast<mpword>(value) >= base) {
             digits.flush();
-            liberror(ERR_INPUT_FORMAT);
+            liberror(error_input_format);
             return false;
         }
         // A point past the allowed length has failed already: the next
@@ -214,7 +214,7 @@ bool read_digits(const char* text, int begin, int end, bignum x) {
         // Each part was bounded digit by digit; a fraction too long as a whole
         // is a number too big like any other.
         if (!ffits(x, denominator, static_cast<std::int16_t>(flash_limit()))) {
-            liberror(ERR_OVERFLOW);
+            liberror(error_overflow);
             return false;
         }
         fpack(x, denominator, x);
@@ -242,11 +242,11 @@ std::int16_t innum(bignum x, std::FILE* stream) {
     if (!routine) return 0;
     read_length_reset reset;
     if (!lib.lib_active) {
-        liberror(ERR_NOT_INITIALISED);
+        liberror(error_not_initialised);
         return 0;
     }
     if (lib.digit_base == 0 || lib.digit_base > 256) {
-        liberror(ERR_BASE_TOO_BIG);
+        liberror(error_base_too_big);
         return 0;
     }
     numzero(x);

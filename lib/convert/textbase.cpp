@@ -23,11 +23,11 @@ private:
 // The library is set up and text_base is one that text can be in.
 bool text_base_usable() {
     if (!lib.lib_active) {
-        liberror(ERR_NOT_INITIALISED);
+        liberror(error_not_initialised);
         return false;
     }
     if (lib.text_base < 2 || lib.text_base > 256) {
-        liberror(ERR_BASE_TOO_BIG);
+        liberror(error_base_too_big);
         return false;
     }
     return true;
@@ -56,7 +56,7 @@ std::int16_t cinnum(bignum x, std::FILE* stream) {
         }
         if (lib.err_code != 0) return 0;
         if (part_too_long(text)) {
-            liberror(ERR_OVERFLOW);
+            liberror(error_overflow);
             return 0;
         }
     }

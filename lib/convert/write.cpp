@@ -102,7 +102,7 @@ bool write_digits(const mpword* v, int f, text_writer& out) {
         }
         for (; j > low; --j) {
             if (out.full()) {
-                liberror(ERR_BUFFER_OVERFLOW);
+                liberror(error_buffer_overflow);
                 return false;
             }
             if (j == f && characters) out.put('.');
@@ -163,11 +163,11 @@ std::int16_t otnum(bignum x, std::FILE* stream) {
     traced routine(TRACE_OTNUM);
     if (!routine) return 0;
     if (!lib.lib_active) {
-        liberror(ERR_NOT_INITIALISED);
+        liberror(error_not_initialised);
         return 0;
     }
     if (lib.digit_base == 0 || lib.digit_base > 256) {
-        liberror(ERR_BASE_TOO_BIG);
+        liberror(error_base_too_big);
         return 0;
     }
     bignum digits = internals.scratch6;
@@ -198,7 +198,7 @@ std::int16_t otnum(bignum x, std::FILE* stream) {
     if (lib.err_code != 0 && !complete) {
         // Whatever was written stays readable as a string.
         if (lib.to_string) lib.write_ptr[out.count()] = '\0';
-        return lib.err_code == ERR_BUFFER_OVERFLOW ? out.count() : 0;
+        return lib.err_code == error_buffer_overflow ? out.count() : 0;
     }
     out.finish(characters);
     return out.count();

@@ -21,7 +21,7 @@ void magadd(bignum x, bignum y, bignum z) {
         int j = 1;
         for (; j <= k || carry != 0; ++j) {
             if (j > limit) {
-                liberror(ERR_OVERFLOW);
+                liberror(error_overflow);
                 return j - 1;
             }
             // Words past an operand's length count as zero; they may lie past its array.
@@ -35,7 +35,7 @@ void magadd(bignum x, bignum y, bignum z) {
 void magsub(bignum x, bignum y, bignum z) {
     const int a = intlen(x);
     if (a < intlen(y)) {
-        liberror(ERR_NEGATIVE);
+        liberror(error_negative);
         return;
     }
     int k;
@@ -51,7 +51,7 @@ void magsub(bignum x, bignum y, bignum z) {
         mpword borrow = 0;
         for (int j = 1; j <= k || borrow != 0; ++j) {
             if (j > a) {
-                liberror(ERR_NEGATIVE);
+                liberror(error_negative);
                 return false;
             }
             z[j] = arith.subb(x[j], j <= b ? y[j] : 0, borrow);
@@ -63,7 +63,7 @@ void magsub(bignum x, bignum y, bignum z) {
 
 void addsub(bignum x, int d, bignum y, bignum z) {
     if (isflash(x) || isflash(y)) {
-        liberror(ERR_FLASH_OPERAND);
+        liberror(error_flash_operand);
         return;
     }
     const bool x_negative = is_negative(x);

@@ -83,9 +83,9 @@ void sign_if_nonzero(bignum x, bool negative) {
 void divide(bignum x, bignum y, bignum z) {
     traced routine(TRACE_DIVIDE);
     if (!routine) return;
-    if (x == y) liberror(ERR_SAME_NUMBER);
-    if (isflash(x) || isflash(y)) liberror(ERR_FLASH_OPERAND);
-    if (y[0] == 0) liberror(ERR_DIVIDE_BY_ZERO);
+    if (x == y) liberror(error_illegal_parameter);
+    if (isflash(x) || isflash(y)) liberror(error_flash_operand);
+    if (y[0] == 0) liberror(error_divide_by_zero);
     if (lib.err_code != 0) return;
 
     const bool x_negative = is_negative(x), y_negative = is_negative(y);
@@ -93,7 +93,7 @@ void divide(bignum x, bignum y, bignum z) {
     const int n = intlen(x), m = intlen(y);
     // The working dividend may grow by one word when normalised.
     if (n - m + 1 > word_limit() || n + 1 > 2 * lib.max_words + 1) {
-        liberror(ERR_OVERFLOW);
+        liberror(error_overflow);
         return;
     }
     bignum u = internals.scratch0;
@@ -186,7 +186,7 @@ void mad(bignum x, bignum y, bignum z, bignum w, bignum q, bignum r) {
     if (!routine) return;
     size_check_off wide;
     if (w == r) {
-        liberror(ERR_SAME_NUMBER);
+        liberror(error_illegal_parameter);
         return;
     }
     bignum t = internals.scratch0;

@@ -3,47 +3,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 
 constexpr const char* routine_names[] = {
-    "your program", "innum", "otnum", "jack", "normalise", "multiply", "divide", "incr",
-    "decr", "premult", "subdiv", "fdsize", "egcd", "cbase", "cinnum", "cotnum",
-    "nroot", "power", "powmod", "bigdig", "bigrand", "nxprime", "isprime", "korvar",
-    "mad", "korsys", "putdig", "add", "subtract", "select", "xgcd", "fpack",
-    "dconv", "shift", "round", "fmul", "fdiv", "fadd", "fsub", "fcomp",
-    "fconv", "frecip", "fpmul", "fincr", "fsize", "ftrunc", "frand", "sftbit",
-    "build", "log2", "exp2", "fpower", "froot", "fpi", "fexp", "flog",
-    "fpowf", "ftan", "fatan", "fsin", "fasin", "fcos", "facos", "ftanh",
-    "fatanh", "fsinh", "fasinh", "fcosh", "facosh", "flop", "gprime", "powltr",
-    "fastmult", "crt_init", "crt", "otstr", "instr", "cotstr", "cinstr",
+#define KORVEX_ROUTINE_NAME(name, text) text,
+    KORVEX_ROUTINE_LIST(KORVEX_ROUTINE_NAME)
+#undef KORVEX_ROUTINE_NAME
 };
-static_assert(sizeof routine_names / sizeof routine_names[0] == 79);
+constexpr int routine_count = std::ssize(routine_names);
 
 // The error table, by error number; liberror ends each message with a newline.
 constexpr const char* error_messages[] = {
     "",
-    "Number base too big for representation",
-    "Division by zero attempted",
-    "Overflow - Number too big",
-    "Internal result is negative",
-    "Input format error",
-    "Illegal number base",
-    "Illegal parameter usage",
-    "Out of space",
-    "Even root of a negative number",
-    "Raising integer to negative power",
-    "Attempt to take illegal root",
-    "Integer operation attempted on Flash number",
-    "Flash overflow",
-    "Numbers too big",
-    "Log of a non-positive number",
-    "Double to flash conversation failure",
-    "I/O buffer overflow",
-    "KORVEX not initialised - no call to korsys()",
+#define KORVEX_ERROR_MESSAGE(name, message) message,
+    KORVEX_ERROR_LIST(KORVEX_ERROR_MESSAGE)
+#undef KORVEX_ERROR_MESSAGE
 };
+constexpr int error_count = std::ssize(error_messages);
 
 // Deepest level that holds a recorded trace number; a chain deeper than the
 // stack keeps counting in trace_depth but records nothing past the last level.
@@ -51,14 +31,13 @@ int recorded_level(int depth) { return depth < trace_levels ? depth : trace_leve
 
 const char* routine_name(int level) {
     const int number = lib.trace_stack[recorded_level(level)];
-    return number >= 0 && number < 79 ? routine_names[number] : "?";
+    return number >= 0 && number < routine_count ? routine_names[number] : "?";
 }
 
 }  // namespace
 
 const char* error_message(int n) {
-    constexpr int count = sizeof error_messages / sizeof error_messages[0];
-    return n > 0 && n < count ? error_messages[n] : "";
+    return n > 0 && n < error_count ? error_messages[n] : "";
 }
 
 void error_continue(bool on) {

@@ -63,7 +63,7 @@ void compute_sizes(std::int16_t digits) {
     lib.work_words = lib.max_words;
 
     int start = lib.max_words;
-    while (start > 52 / bits) start = (start + 1) / 2;
+    while (start > float_start_bits / bits) start = (start + 1) / 2;
     lib.start_words = static_cast<std::int16_t>(start < 2 ? 2 : start);
 }
 
@@ -130,7 +130,7 @@ void korsys(std::int16_t digits, mpword base) {
 
     const mpword highest = static_cast<mpword>(mpdword{1} << (word_size_bits - 1));
     if (base == 1 || base > highest) {
-        liberror(ERR_ILLEGAL_BASE);
+        liberror(error_illegal_base);
         return;
     }
     fixbase(base);
@@ -140,7 +140,7 @@ void korsys(std::int16_t digits, mpword base) {
 
     const int doubled = 2 * lib.max_words + 1;
     if ((doubled & static_cast<int>(lib.part_mask)) != doubled || doubled > lib.size_limit) {
-        liberror(ERR_NUMBERS_TOO_BIG);
+        liberror(error_numbers_too_big);
         return;
     }
     lib.from_string = 0;
@@ -152,7 +152,7 @@ void korsys(std::int16_t digits, mpword base) {
         internals.limb_scratch = static_cast<std::uint64_t*>(
             std::calloc(static_cast<std::size_t>(limb_workspace_size(lib.max_words)), sizeof(std::uint64_t)));
         if (internals.limb_scratch == nullptr) {
-            liberror(ERR_OUT_OF_SPACE);
+            liberror(error_out_of_space);
             return;
         }
     }
@@ -169,12 +169,12 @@ bignum korvar(std::int16_t initial) {
     traced routine(TRACE_KORVAR);
     if (!routine) return nullptr;
     if (!lib.lib_active) {
-        liberror(ERR_NOT_INITIALISED);
+        liberror(error_not_initialised);
         return nullptr;
     }
     auto* x = static_cast<bignum>(std::calloc(static_cast<std::size_t>(lib.max_words) + 1, sizeof(mpword)));
     if (x == nullptr) {
-        liberror(ERR_OUT_OF_SPACE);
+        liberror(error_out_of_space);
         return nullptr;
     }
     intset(initial, x);

@@ -8,41 +8,45 @@
 
 #include <cassert>
 #include <cstdint>
+#include <limits>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
-// Trace numbers: indices into the routine name table.
-enum trace_number : std::int16_t {
-    TRACE_INNUM = 1, TRACE_OTNUM = 2, TRACE_NORMALISE = 4, TRACE_MULTIPLY = 5,
-    TRACE_DIVIDE = 6, TRACE_INCR = 7, TRACE_DECR = 8, TRACE_PREMULT = 9,
-    TRACE_SUBDIV = 10, TRACE_FDSIZE = 11, TRACE_EGCD = 12, TRACE_CBASE = 13,
-    TRACE_CINNUM = 14, TRACE_COTNUM = 15, TRACE_NROOT = 16, TRACE_POWER = 17,
-    TRACE_POWMOD = 18, TRACE_BIGDIG = 19, TRACE_BIGRAND = 20, TRACE_NXPRIME = 21,
-    TRACE_ISPRIME = 22, TRACE_KORVAR = 23, TRACE_MAD = 24, TRACE_KORSYS = 25,
-    TRACE_PUTDIG = 26, TRACE_ADD = 27, TRACE_SUBTRACT = 28, TRACE_XGCD = 30,
-    TRACE_FPACK = 31, TRACE_DCONV = 32, TRACE_SHIFT = 33, TRACE_ROUND = 34,
-    TRACE_FMUL = 35, TRACE_FDIV = 36, TRACE_FADD = 37, TRACE_FSUB = 38, TRACE_FCOMP = 39,
-    TRACE_FCONV = 40, TRACE_FRECIP = 41, TRACE_FPMUL = 42, TRACE_FINCR = 43, TRACE_FTRUNC = 45,
-    TRACE_SFTBIT = 47, TRACE_BUILD = 48, TRACE_LOG2 = 49, TRACE_EXP2 = 50,
-    TRACE_FPOWER = 51, TRACE_FROOT = 52, TRACE_FPI = 53, TRACE_FEXP = 54, TRACE_FLOG = 55,
-    TRACE_FPOWF = 56, TRACE_FTAN = 57, TRACE_FATAN = 58, TRACE_FSIN = 59, TRACE_FASIN = 60,
-    TRACE_FCOS = 61, TRACE_FACOS = 62, TRACE_FTANH = 63, TRACE_FATANH = 64, TRACE_FSINH = 65,
-    TRACE_FASINH = 66, TRACE_FCOSH = 67, TRACE_FACOSH = 68, TRACE_FLOP = 69,
-    TRACE_GPRIME = 70, TRACE_POWLTR = 71, TRACE_CRT_INIT = 73,
-    TRACE_CRT = 74, TRACE_OTSTR = 75, TRACE_INSTR = 76, TRACE_COTSTR = 77,
-    TRACE_CINSTR = 78,
-};
+// The traced routines: each one's trace number (its place in the list, from 0)
+// and the name the trace prints. Some names have no routine of their own any
+// more; they keep their places so that the numbers of the others stay as they
+// were.
+#define KORVEX_ROUTINE_LIST(X) \
+    X(PROGRAM, "your program") X(INNUM, "innum") X(OTNUM, "otnum") X(JACK, "jack") X(NORMALISE, "normalise") \
+    X(MULTIPLY, "multiply") X(DIVIDE, "divide") X(INCR, "incr") X(DECR, "decr") X(PREMULT, "premult") \
+    X(SUBDIV, "subdiv") X(FDSIZE, "fdsize") X(EGCD, "egcd") X(CBASE, "cbase") X(CINNUM, "cinnum") \
+    X(COTNUM, "cotnum") X(NROOT, "nroot") X(POWER, "power") X(POWMOD, "powmod") X(BIGDIG, "bigdig") \
+    X(BIGRAND, "bigrand") X(NXPRIME, "nxprime") X(ISPRIME, "isprime") X(KORVAR, "korvar") X(MAD, "mad") \
+    X(KORSYS, "korsys") X(PUTDIG, "putdig") X(ADD, "add") X(SUBTRACT, "subtract") X(SELECT, "select") \
+    X(XGCD, "xgcd") X(FPACK, "fpack") X(DCONV, "dconv") X(SHIFT, "shift") X(ROUND, "round") X(FMUL, "fmul") \
+    X(FDIV, "fdiv") X(FADD, "fadd") X(FSUB, "fsub") X(FCOMP, "fcomp") X(FCONV, "fconv") X(FRECIP, "frecip") \
+    X(FPMUL, "fpmul") X(FINCR, "fincr") X(FSIZE, "fsize") X(FTRUNC, "ftrunc") X(FRAND, "frand") \
+    X(SFTBIT, "sftbit") X(BUILD, "build") X(LOG2, "log2") X(EXP2, "exp2") X(FPOWER, "fpower") X(FROOT, "froot") \
+    X(FPI, "fpi") X(FEXP, "fexp") X(FLOG, "flog") X(FPOWF, "fpowf") X(FTAN, "ftan") X(FATAN, "fatan") \
+    X(FSIN, "fsin") X(FASIN, "fasin") X(FCOS, "fcos") X(FACOS, "facos") X(FTANH, "ftanh") X(FATANH, "fatanh") \
+    X(FSINH, "fsinh") X(FASINH, "fasinh") X(FCOSH, "fcosh") X(FACOSH, "facosh") X(FLOP, "flop") \
+    X(GPRIME, "gprime") X(POWLTR, "powltr") X(FASTMULT, "fastmult") X(CRT_INIT, "crt_init") X(CRT, "crt") \
+    X(OTSTR, "otstr") X(INSTR, "instr") X(COTSTR, "cotstr") X(CINSTR, "cinstr")
 
-// Error numbers of the error table.
-enum error_number : std::int16_t {
-    ERR_BASE_TOO_BIG = 1, ERR_DIVIDE_BY_ZERO = 2, ERR_OVERFLOW = 3, ERR_NEGATIVE = 4,
-    ERR_INPUT_FORMAT = 5, ERR_ILLEGAL_BASE = 6, ERR_SAME_NUMBER = 7, ERR_OUT_OF_SPACE = 8,
-    ERR_EVEN_ROOT = 9, ERR_NEGATIVE_POWER = 10, ERR_ILLEGAL_ROOT = 11, ERR_FLASH_OPERAND = 12,
-    ERR_FLASH_OVERFLOW = 13, ERR_NUMBERS_TOO_BIG = 14, ERR_LOG_NONPOSITIVE = 15,
-    ERR_DOUBLE_TO_FLASH = 16, ERR_BUFFER_OVERFLOW = 17, ERR_NOT_INITIALISED = 18,
+enum trace_number : std::int16_t {
+#define KORVEX_TRACE_NUMBER(name, text) TRACE_##name,
+    KORVEX_ROUTINE_LIST(KORVEX_TRACE_NUMBER)
+#undef KORVEX_TRACE_NUMBER
 };
 
 inline constexpr int trace_levels = 30;
+
+// The significand of a double, its hidden bit included.
+inline constexpr int double_mantissa_bits = std::numeric_limits<double>::digits;
+// The bits a starting value taken from a double is trusted to: all but the
+// last, which the rounding of the float function may spoil. korsys sizes
+// start_words by it and the precision ladder checks it.
+inline constexpr int float_start_bits = double_mantissa_bits - 1;
 
 // The traced-routine protocol in one object: while an error is pending the
 // routine must do nothing (the guard converts to false and makes no entry);

@@ -46,13 +46,13 @@ void multiply(bignum x, bignum y, bignum z) {
     }
     traced routine(TRACE_MULTIPLY);
     if (isflash(x) || isflash(y)) {
-        liberror(ERR_FLASH_OPERAND);
+        liberror(error_flash_operand);
         return;
     }
     const bool negative = is_negative(x) != is_negative(y);
     const int n = intlen(x), m = intlen(y);
     if (n + m > word_limit()) {
-        liberror(ERR_OVERFLOW);
+        liberror(error_overflow);
         return;
     }
     bignum w = internals.scratch0;

@@ -39,6 +39,10 @@ struct private_state {
     // gen_double: the float being expanded (set by dconv).
     double gen_value;
     std::int16_t double_index, double_result;
+
+    // Set while fpi computes pi: froot then does without its pi scaling,
+    // which would call fpi again.
+    bool pi_in_progress;
 };
 
 // One per thread, beside the public instance.

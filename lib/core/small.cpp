@@ -13,7 +13,7 @@ void wordmul(bignum x, mpword n, bignum z) {
         // In a non-full base n may exceed the base, so the carry can span words.
         while (carry != 0) {
             if (length + 1 > limit) {
-                liberror(ERR_OVERFLOW);
+                liberror(error_overflow);
                 return;
             }
             mpword high = 0;
@@ -38,7 +38,7 @@ void premult(bignum x, std::int16_t n, bignum z) {
     traced routine(TRACE_PREMULT);
     if (!routine) return;
     if (isflash(x)) {
-        liberror(ERR_FLASH_OPERAND);
+        liberror(error_flash_operand);
         return;
     }
     if (n == 0) {
@@ -57,8 +57,8 @@ void premult(bignum x, std::int16_t n, bignum z) {
 std::int16_t subdiv(bignum x, std::int16_t n, bignum z) {
     traced routine(TRACE_SUBDIV);
     if (!routine) return 0;
-    if (isflash(x)) liberror(ERR_FLASH_OPERAND);
-    if (n == 0) liberror(ERR_DIVIDE_BY_ZERO);
+    if (isflash(x)) liberror(error_flash_operand);
+    if (n == 0) liberror(error_divide_by_zero);
     if (lib.err_code != 0) return 0;
     if (n == 1) {
         numcopy(x, z);

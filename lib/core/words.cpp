@@ -54,14 +54,14 @@ void shift(bignum x, std::int16_t n, bignum w) {
     numcopy(x, w);
     if (lib.err_code != 0 || w[0] == 0 || n == 0) return;
     traced routine(TRACE_SHIFT);
-    if (isflash(w)) liberror(ERR_FLASH_OPERAND);
+    if (isflash(w)) liberror(error_flash_operand);
     const int length = intlen(w);
     const int m = length + n;
     if (lib.err_code == 0 && m <= 0) {
         numzero(w);
         return;
     }
-    if (m > word_limit()) liberror(ERR_OVERFLOW);
+    if (m > word_limit()) liberror(error_overflow);
     if (lib.err_code != 0) return;
     const bool negative = is_negative(w);
     if (n > 0) {

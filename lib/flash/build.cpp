@@ -61,7 +61,7 @@ void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z) {
     int length = n;
     if (top != 0) {
         if (n + 1 > word_limit()) {
-            liberror(ERR_OVERFLOW);
+            liberror(error_overflow);
             return;
         }
         z[++length] = static_cast<mpword>(top);

@@ -12,7 +12,7 @@ void dconv(double d, bignum p) {
     if (d == 0) return;
     // Not a number and the infinities have no expansion.
     if (!std::isfinite(d)) {
-        liberror(ERR_DOUBLE_TO_FLASH);
+        liberror(error_double_to_flash);
         return;
     }
     internals.gen_value = std::fabs(d);
@@ -53,14 +53,14 @@ double fdsize(bignum x) {
         if (ln > ld) {
             ++ld;
             if (std::fabs(r) > big / base) {
-                liberror(ERR_DOUBLE_TO_FLASH);
+                liberror(error_double_to_flash);
                 return 0.0;
             }
             r *= base;
         } else {
             ++ln;
             if (std::fabs(r) < base / big) {
-                liberror(ERR_DOUBLE_TO_FLASH);
+                liberror(error_double_to_flash);
                 return 0.0;
             }
             r /= base;

@@ -35,14 +35,14 @@ void fpack(bignum a, bignum b, bignum f) {
     traced routine(TRACE_FPACK);
     if (!routine) return;
     int m = numwords(b);
-    if (m == 0) liberror(ERR_FLASH_OVERFLOW);
+    if (m == 0) liberror(error_flash_overflow);
     if (is_unit(b)) m = 0;
-    if (f == b) liberror(ERR_SAME_NUMBER);
-    if (isflash(a) || isflash(b)) liberror(ERR_FLASH_OPERAND);
+    if (f == b) liberror(error_illegal_parameter);
+    if (isflash(a) || isflash(b)) liberror(error_flash_operand);
     const int k = is_unit(a) ? 0 : intlen(a);
-    if (k + m > flash_limit()) liberror(ERR_FLASH_OVERFLOW);
+    if (k + m > flash_limit()) liberror(error_flash_overflow);
     // A double-length denominator can be longer than its field in the length word.
-    if (m > longest_denominator()) liberror(ERR_FLASH_OVERFLOW);
+    if (m > longest_denominator()) liberror(error_flash_overflow);
     if (lib.err_code != 0) return;
 
     const bool negative = is_negative(a) != is_negative(b);

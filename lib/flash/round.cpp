@@ -53,7 +53,7 @@ void round(bignum a, bignum b, bignum z) {
     }
     traced routine(TRACE_ROUND);
     if (b[0] == 0) {
-        liberror(ERR_FLASH_OVERFLOW);
+        liberror(error_flash_overflow);
         return;
     }
     bignum num = internals.scratch5, den = internals.scratch6;
@@ -66,7 +66,7 @@ void round(bignum a, bignum b, bignum z) {
         intset(negative ? -1 : 1, z);
     } else if (is_unit(den)) {
         if (numwords(num) > lib.max_words) {
-            liberror(ERR_FLASH_OVERFLOW);
+            liberror(error_flash_overflow);
             return;
         }
         numcopy(num, z);

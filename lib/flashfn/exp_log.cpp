@@ -7,6 +7,16 @@
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
+namespace {
+
+// (x + c) y.
+constexpr flop_vector times_x_plus(std::int16_t c) {
+    return flop_ratio({term_xy, 1}, {term_y, c}, {term_one, 1}, no_term);
+}
+static_assert(times_x_plus(2) == flop_vector{{44, 1, 2, 1, 0}});
+
+}  // namespace
+
 void fexp(bignum x, bignum y) {
     if (lib.err_code != 0) return;
     if (x[0] == 0) {
@@ -29,7 +39,7 @@ void fexp(bignum x, bignum y) {
             numzero(y);
             lib.last_exact = 0;
         } else {
-            liberror(ERR_FLASH_OVERFLOW);
+            liberror(error_flash_overflow);
         }
         return;
     }
@@ -50,16 +60,16 @@ void fexp(bignum x, bignum y) {
         // e^f - 1 = f/(1 - f/(2 + f/(3 - f/(2 + f/(5 - ...))))), from the bottom.
         numzero(u);
         for (std::int16_t j = m; j >= 1; --j) {
-            const std::int16_t odd_level[5] = {75, 1, 0, -1, j};  // x / (j - y)
-            static const std::int16_t even_level[5] = {75, 1, 0, 1, 2};  // x / (2 + y)
-            flop(f, u, (j & 1) ? odd_level : even_level, u);
+            const flop_vector level = (j & 1) ? flop_ratio({term_x, 1}, no_term, {term_y, -1}, {term_one, j})
+                                              : x_over_y_plus(2);
+            flop(f, u, level.op, u);
         }
         // Undo the halving: (1 + u)^2 - 1 = u^2 + 2u, h times.
-        static const std::int16_t square_less_one[5] = {44, 1, 2, 1, 0};
-        for (std::int16_t k = 0; k < h; ++k) flop(u, u, square_less_one, u);
-        static const std::int16_t times_one_plus[5] = {44, 1, 1, 1, 0};  // (x + 1) y
-        static const std::int16_t over_one_plus[5] = {141, 1, 0, 1, 1};  // y / (x + 1)
-        flop(u, y, negative ? over_one_plus : times_one_plus, y);
+        static constexpr flop_vector square_less_one = times_x_plus(2);
+        for (std::int16_t k = 0; k < h; ++k) flop(u, u, square_less_one.op, u);
+        static constexpr flop_vector over_one_plus = flop_ratio({term_y, 1}, no_term, {term_one, 1}, {term_x, 1});
+        static_assert(over_one_plus == flop_vector{{141, 1, 0, 1, 1}});
+        flop(u, y, negative ? over_one_plus.op : times_x_plus(1).op, y);
     }
 }
 
@@ -72,7 +82,7 @@ void flog(bignum x, bignum y) {
     numcopy(x, y);
     traced routine(TRACE_FLOG);
     if (y[0] == 0 || numsign(y) < 0) {
-        liberror(ERR_LOG_NONPOSITIVE);
+        liberror(error_log_nonpositive);
         return;
     }
     workspace_uses(ws11 | ws12);
@@ -105,10 +115,11 @@ void flog(bignum x, bignum y) {
         const double m = float_parts(y, exponent);
         dconv(std::log(m) + exponent * std::log(2.0), t);
         workspace_hold held(ws11);
-        static const std::int16_t ratio_less_one[5] = {104, 1, -1, 1, 0};  // x / y - 1
+        static constexpr flop_vector ratio_less_one = flop_ratio({term_x, 1}, {term_y, -1}, {term_y, 1}, no_term);
+        static_assert(ratio_less_one == flop_vector{{104, 1, -1, 1, 0}});
         while (ladder.next_step()) {
             fexp(t, change);
-            flop(y, change, ratio_less_one, change);
+            flop(y, change, ratio_less_one.op, change);
             fadd(t, change, t);
         }
     }

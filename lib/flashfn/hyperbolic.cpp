@@ -7,11 +7,11 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 namespace {
 
 // y = f(E) for E = e^x, where `shape` is the flop vector of f over E and E.
-void of_exponential(bignum x, bignum y, std::int16_t trace, const std::int16_t* shape) {
+void of_exponential(bignum x, bignum y, std::int16_t trace, const flop_vector& shape) {
     traced routine(trace);
     if (!routine) return;
     fexp(x, y);
-    flop(y, y, shape, y);
+    flop(y, y, shape.op, y);
 }
 
 // y = ln(|x| + sqrt(x^2 + d)) for d = +1 or -1, with the sign of x when
@@ -76,8 +76,7 @@ void ftanh(bignum x, bignum y) {
     numabs(x, y);
     numneg(y, y);
     fexp(y, y);
-    static const std::int16_t shape[5] = {51, -1, 1, 1, 1};  // (1 - E^2) / (1 + E^2)
-    flop(y, y, shape, y);
+    flop(y, y, product_ratio(-1, 1).op, y);  // (1 - E^2) / (1 + E^2)
     setsign(s, y);
 }
 
@@ -87,8 +86,7 @@ void fsinh(bignum x, bignum y) {
         numzero(y);
         return;
     }
-    static const std::int16_t shape[5] = {198, -1, 1, 1, 1};  // (E^2 - 1) / (2E)
-    of_exponential(x, y, TRACE_FSINH, shape);
+    of_exponential(x, y, TRACE_FSINH, product_plus_over_sum(-1));
 }
 
 void fcosh(bignum x, bignum y) {
@@ -97,8 +95,7 @@ void fcosh(bignum x, bignum y) {
         intset(1, y);
         return;
     }
-    static const std::int16_t shape[5] = {198, 1, 1, 1, 1};  // (E^2 + 1) / (2E)
-    of_exponential(x, y, TRACE_FCOSH, shape);
+    of_exponential(x, y, TRACE_FCOSH, product_plus_over_sum(1));
 }
 
 void fatanh(bignum x, bignum y) {
@@ -111,14 +108,16 @@ void fatanh(bignum x, bignum y) {
     // Both poles overflow alike; at -1 the quotient below would be 0 and the
     // logarithm would report a non-positive argument instead.
     if (is_unit(x)) {
-        liberror(ERR_FLASH_OVERFLOW);
+        liberror(error_flash_overflow);
         return;
     }
     workspace_uses(ws11);
     numcopy(x, y);
     intset(1, internals.scratch11);
-    static const std::int16_t ratio[5] = {102, 1, 1, 1, -1};  // (1 + y) / (1 - y) with x = 1
-    flop(internals.scratch11, y, ratio, y);
+    // (x + y) / (x - y) with x = 1.
+    static constexpr flop_vector ratio = flop_ratio({term_x, 1}, {term_y, 1}, {term_x, 1}, {term_y, -1});
+    static_assert(ratio == flop_vector{{102, 1, 1, 1, -1}});
+    flop(internals.scratch11, y, ratio.op, y);
     flog(y, y);
     fpmul(y, 1, 2, y);
 }

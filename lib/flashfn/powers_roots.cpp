@@ -84,7 +84,7 @@ int froot(bignum x, std::int16_t n, bignum w) {
     const int degree = invert ? -n : n;
     const int sign = numsign(w);
     if (degree % 2 == 0 && sign < 0) {
-        liberror(ERR_EVEN_ROOT);
+        liberror(error_even_root);
         return 0;
     }
     workspace_uses(ws7 | ws8 | ws9 | ws10);
@@ -148,20 +148,21 @@ int froot(bignum x, std::int16_t n, bignum w) {
         const int whole = exponent >= 0 ? exponent / degree : -((degree - 1 - exponent) / degree);
         const int rest = exponent - whole * degree;
         dconv_scaled(std::exp2((std::log2(m) + rest) / degree), whole, r, bottom);
-        const std::int16_t newton[5] = {108, static_cast<std::int16_t>(k - 1), 1, k, 0};  // ((n-1) x + y) / n
+        const flop_vector newton = weighted_sum(static_cast<std::int16_t>(k - 1), 1, k);  // ((k-1) r + w/r^(k-1)) / k
         while (ladder.next_step()) {
             {
                 workspace_hold held(ws10);
                 fpower(r, static_cast<std::int16_t>(k - 1), bottom);
             }
             fdiv(w, bottom, bottom);
-            flop(r, bottom, newton, r);
+            flop(r, bottom, newton.op, r);
         }
     }
     numcopy(r, w);
     if (scaled) {
-        static const std::int16_t thirds_of_pi[5] = {72, 3, 0, 1, 0};  // 3x / y
-        flop(w, lib.pi_cache, thirds_of_pi, w);
+        static constexpr flop_vector thirds_of_pi = flop_ratio({term_x, 3}, no_term, {term_y, 1}, no_term);
+        static_assert(thirds_of_pi == flop_vector{{72, 3, 0, 1, 0}});
+        flop(w, lib.pi_cache, thirds_of_pi.op, w);  // 3w / pi
     }
     finish();
     return 0;

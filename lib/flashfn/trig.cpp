@@ -13,8 +13,9 @@ namespace {
 
 enum reduce_kind { for_tangent = 1, for_sine = 2, for_cosine = 3 };
 
-// flop vector of pi/2 - x, with pi as the second operand.
-constexpr std::int16_t from_half_pi[5] = {108, -2, 1, 2, 0};  // y/2 - x
+// pi/2 - x, with pi as y.
+constexpr flop_vector from_half_pi = weighted_sum(-2, 1, 2);
+static_assert(from_half_pi == flop_vector{{108, -2, 1, 2, 0}});
 
 }  // namespace
 
@@ -32,11 +33,13 @@ std::int16_t freduce(int kind, bignum x) {
     if (fcomp(x, half_pi) <= 0) return r;
     fpmul(pi, 2, 1, turns);
     if (fcomp(x, turns) > 0) {
-        static const std::int16_t over_two_pi[5] = {72, 1, 0, 2, 0};  // x / (2y)
-        static const std::int16_t times_two_pi[5] = {12, 2, 0, 1, 0};  // 2xy
-        flop(x, pi, over_two_pi, turns);
+        static constexpr flop_vector over_two_pi = flop_ratio({term_x, 1}, no_term, {term_y, 2}, no_term);
+        static constexpr flop_vector times_two_pi = flop_ratio({term_xy, 2}, no_term, {term_one, 1}, no_term);
+        static_assert(over_two_pi == flop_vector{{72, 1, 0, 2, 0}});
+        static_assert(times_two_pi == flop_vector{{12, 2, 0, 1, 0}});
+        flop(x, pi, over_two_pi.op, turns);
         ftrunc(turns, turns, turns);
-        flop(turns, pi, times_two_pi, turns);
+        flop(turns, pi, times_two_pi.op, turns);
         fsub(x, turns, x);
     }
     if (fcomp(x, pi) > 0) {
@@ -69,15 +72,14 @@ void ftan(bignum x, bignum y) {
         // Lambert: tan f = f/(1 - f^2/(3 - f^2/(5 - ...))), from the bottom.
         numzero(t);
         for (std::int16_t k = m; k >= 2; --k) {
-            const std::int16_t level[5] = {75, 1, 0, 1, static_cast<std::int16_t>(2 * k - 1)};  // x / (y + 2k - 1)
-            flop(minus_f2, t, level, t);
+            flop(minus_f2, t, x_over_y_plus(static_cast<std::int16_t>(2 * k - 1)).op, t);
         }
-        static const std::int16_t top_level[5] = {75, 1, 0, 1, 1};  // x / (y + 1)
-        flop(f, t, top_level, t);
+        flop(f, t, x_over_y_plus(1).op, t);
         // Double the angle h times, then add the integer part's angle.
-        static const std::int16_t tangent_sum[5] = {108, 1, 1, 1, -1};  // (x + y) / (1 - xy)
-        for (std::int16_t k = 0; k < h; ++k) flop(t, t, tangent_sum, t);
-        flop(y, t, tangent_sum, y);
+        static constexpr flop_vector tangent_sum = flop_ratio({term_x, 1}, {term_y, 1}, {term_one, 1}, {term_xy, -1});
+        static_assert(tangent_sum == flop_vector{{108, 1, 1, 1, -1}});
+        for (std::int16_t k = 0; k < h; ++k) flop(t, t, tangent_sum.op, t);
+        flop(y, t, tangent_sum.op, y);
     }
     setsign(s, y);
 }
@@ -95,8 +97,10 @@ void fsin(bignum x, bignum y) {
     const std::int16_t s = freduce(for_sine, y);
     fpmul(y, 1, 2, y);
     ftan(y, y);
-    static const std::int16_t sine_of_double[5] = {108, 1, 1, 1, 1};  // 2t / (1 + t^2)
-    flop(y, y, sine_of_double, y);
+    // (x + y) / (1 + x y) with x = y = t: 2t / (1 + t^2).
+    static constexpr flop_vector sine_of_double = flop_ratio({term_x, 1}, {term_y, 1}, {term_one, 1}, {term_xy, 1});
+    static_assert(sine_of_double == flop_vector{{108, 1, 1, 1, 1}});
+    flop(y, y, sine_of_double.op, y);
     setsign(s, y);
 }
 
@@ -112,8 +116,7 @@ void fcos(bignum x, bignum y) {
     fpmul(y, 1, 2, y);
     ftan(y, y);
     // (t^2 - 1)/(t^2 + 1): the magnitude of the cosine, whose sign s gives.
-    static const std::int16_t cosine_of_double[5] = {51, 1, -1, 1, 1};
-    flop(y, y, cosine_of_double, y);
+    flop(y, y, product_ratio(1, -1).op, y);
     setsign(s, y);
 }
 
@@ -148,8 +151,7 @@ void fatan(bignum x, bignum y) {
             workspace_hold held(ws11);
             froot(t, 2, t);
         }
-        static const std::int16_t less_sixth[5] = {198, -1, 1, 1, 1};  // (xy - 1) / (x + y)
-        flop(y, t, less_sixth, y);
+        flop(y, t, product_plus_over_sum(-1).op, y);
     }
     {
         precision_ladder ladder;
@@ -160,22 +162,20 @@ void fatan(bignum x, bignum y) {
         const int kept = std::max(exponent, -64);
         dconv_scaled(std::atan(std::ldexp(m, kept)), exponent - kept, t, tangent);
         workspace_hold held(ws11);
-        static const std::int16_t over_one_plus[5] = {75, 1, 0, 1, 1};  // x / (y + 1)
         while (ladder.next_step()) {
             ftan(t, tangent);
             fsub(y, tangent, difference);
             fmul(tangent, tangent, tangent);
-            flop(difference, tangent, over_one_plus, tangent);
+            flop(difference, tangent, x_over_y_plus(1).op, tangent);
             fadd(t, tangent, t);
         }
     }
     numcopy(t, y);
     if (shifted) {
-        static const std::int16_t plus_sixth[5] = {108, 6, 1, 6, 0};  // x + y/6
-        flop(y, pi, plus_sixth, y);
+        flop(y, pi, weighted_sum(6, 1, 6).op, y);  // y + pi/6
     }
     if (reciprocal) {
-        flop(y, pi, from_half_pi, y);
+        flop(y, pi, from_half_pi.op, y);
     }
     setsign(s, y);
 }
@@ -189,9 +189,11 @@ void fasin(bignum x, bignum y) {
     numabs(y, y);
     workspace_uses(ws11);
     bignum cosine = internals.scratch11;
-    static const std::int16_t one_less_square[5] = {60, -1, 1, 1, 0};  // 1 - x^2
-    flop(y, y, one_less_square, cosine);
-    if (pi_for_root(cosine)) flop(y, y, one_less_square, cosine);
+    // 1 - x y with x = y: 1 - y^2.
+    static constexpr flop_vector one_less_square = flop_ratio({term_xy, -1}, {term_one, 1}, {term_one, 1}, no_term);
+    static_assert(one_less_square == flop_vector{{60, -1, 1, 1, 0}});
+    flop(y, y, one_less_square.op, cosine);
+    if (pi_for_root(cosine)) flop(y, y, one_less_square.op, cosine);
     {
         workspace_hold held(ws11);
         froot(cosine, 2, cosine);
@@ -211,7 +213,7 @@ void facos(bignum x, bignum y) {
     if (!routine) return;
     fasin(x, y);
     fpi(lib.pi_cache);
-    flop(y, lib.pi_cache, from_half_pi, y);
+    flop(y, lib.pi_cache, from_half_pi.op, y);
 }
 
 }  // namespace korvex

@@ -9,10 +9,7 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 thread_local unsigned workspace_held = 0;
 #endif
 
-// A float's mantissa: the precision of the starting values.
-static constexpr int float_bits = 52;
-
-precision_ladder::precision_ladder() : refine_start_(lib.start_words * lib.word_bits > float_bits) {
+precision_ladder::precision_ladder() : refine_start_(lib.start_words * lib.word_bits > float_start_bits) {
     assert(lib.work_words == lib.max_words && "Newton iterations do not nest");
     lib.work_words = lib.start_words;
 }
@@ -57,13 +54,6 @@ bool pi_for_root(bignum operand) {
     if (lib.err_code != 0 || lib.pi_cache[0] != 0 || operand[0] == 0 || numwords(operand) > 2) return false;
     fpi(lib.pi_cache);
     return true;
-}
-
-bool computing_pi() {
-    const int recorded = lib.trace_depth < trace_levels ? lib.trace_depth : trace_levels - 1;
-    for (int level = 1; level <= recorded; ++level)
-        if (lib.trace_stack[level] == TRACE_FPI) return true;
-    return false;
 }
 
 }  // namespace korvex

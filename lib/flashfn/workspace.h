@@ -4,6 +4,7 @@
 #define KORVEX_FLASHFN_WORKSPACE_H
 
 #include "../flash/flash.h"
+#include "flop_ratio.h"
 
 #include <cstdint>
 
@@ -78,10 +79,11 @@ private:
 // at max_words. work_words is max_words again when the ladder is destroyed, on
 // every exit path.
 //
-// A float holds 53 bits. When start_words words hold more than that (every
-// size of the 32-bit build), the rungs after it would each double a start that
-// is short of its rung, and the last step would end short of max_words; such a
-// ladder takes one step at start_words first to make the start good.
+// A start from a float is good to float_start_bits. When start_words words
+// hold more than that (every size of the 32-bit build), the rungs after it
+// would each double a start that is short of its rung, and the last step would
+// end short of max_words; such a ladder takes one step at start_words first to
+// make the start good.
 class precision_ladder {
 public:
     precision_ladder();
@@ -122,7 +124,7 @@ bool pi_for_root(bignum operand);
 
 // True while fpi is computing pi: froot then does without its pi scaling,
 // which would call fpi again.
-bool computing_pi();
+inline bool computing_pi() { return internals.pi_in_progress; }
 
 }  // namespace korvex
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #ifndef KORVEX_WORD_BITS
 #error "KORVEX_WORD_BITS must be 16 or 32: link korvex::korvex16 or korvex::korvex32"
@@ -66,6 +67,21 @@ inline mpword wordmuladd(mpword a, mpword b, mpword k, mpword& low) {
     const mpdword t = static_cast<mpdword>(a) * b + k;
     low = static_cast<mpword>(t);
     return static_cast<mpword>(t >> word_size_bits);
+}
+
+// 1/d modulo 2^(bits of U) for an odd d of an unsigned type U (a word, or a
+// wider integer that holds several): multiplying by it divides exactly by d,
+// and its negative is the constant of Montgomery reduction. d is its own
+// inverse to 3 bits, and each Newton step x(2 - dx) doubles the bits that are
+// right. The products are formed in at least unsigned int, so that a U
+// narrower than int does not overflow a signed int.
+template <class U>
+constexpr U inverse_mod_2k(U d) {
+    static_assert(std::numeric_limits<U>::is_integer && !std::numeric_limits<U>::is_signed);
+    using wide = decltype(d + 0u);
+    wide inverse = d;
+    for (int bits = 3; bits < std::numeric_limits<U>::digits; bits *= 2) inverse *= 2u - d * inverse;
+    return static_cast<U>(inverse);
 }
 
 // ---------------------------------------------------------------------------
@@ -137,15 +153,10 @@ extern thread_local constinit library_state lib;
 // the program with status 1, and in error-continue mode only records the
 // number in lib.err_code (the caller tests it and sets it back to 0).
 //
-// Errors (error_message(n) gives the text): 1 base too big for text, 2
-// division by zero, 3 overflow (a result past the capacity), 4 negative
-// internal result, 5 input format, 6 illegal base, 7 illegal parameter usage
-// (two arguments that must differ are the same number), 8 out of space, 9 even
-// root of a negative number, 10 negative power, 11 illegal root, 12 integer
-// routine given a flash number, 13 flash overflow, 14 numbers too big for
-// korsys, 15 log of a non-positive number, 16 double to flash failure, 17 text
-// buffer overflow, 18 library not set up. Every integer routine reports 12
-// when given a flash number and 3 when its result does not fit.
+// Errors: the list below gives each error's number (its place in the list,
+// from 1), its name and its message (error_message(n)). Every integer routine
+// reports error_flash_operand when given a flash number and error_overflow when
+// its result does not fit.
 //
 // Capacity: korsys fixes max_words, the digit words of every number (a flash
 // number's numerator and denominator together). The 16-bit build allows at
@@ -158,17 +169,50 @@ extern thread_local constinit library_state lib;
 // out of this record; pi_cache must not be passed to routines as an output.
 
 // ---------------------------------------------------------------------------
+// Error numbers. The numbers are public and programs test them, so a new error
+// goes at the end of the list.
+#define KORVEX_ERROR_LIST(X)                                                                       \
+    X(base_too_big, "Number base too big for representation") /* text in base 0 or past 256 */     \
+    X(divide_by_zero, "Division by zero attempted")                                                \
+    X(overflow, "Overflow - Number too big") /* a result past the capacity */                      \
+    X(negative, "Internal result is negative")                                                     \
+    X(input_format, "Input format error")                                                          \
+    X(illegal_base, "Illegal number base")                                                         \
+    X(illegal_parameter, "Illegal parameter usage") /* two outputs that must differ are one */     \
+    X(out_of_space, "Out of space")                                                                \
+    X(even_root, "Even root of a negative number")                                                 \
+    X(negative_power, "Raising integer to negative power")                                         \
+    X(illegal_root, "Attempt to take illegal root")                                                \
+    X(flash_operand, "Integer operation attempted on Flash number")                                \
+    X(flash_overflow, "Flash overflow")                                                            \
+    X(numbers_too_big, "Numbers too big") /* korsys sizes past the length word */                  \
+    X(log_nonpositive, "Log of a non-positive number")                                             \
+    X(double_to_flash, "Double to flash conversation failure")                                     \
+    X(buffer_overflow, "I/O buffer overflow") /* text past the 1024-byte buffer */                 \
+    X(not_initialised, "KORVEX not initialised - no call to korsys()")
+
+// error_none (0) is no error; error_base_too_big is 1 and so on down the list.
+enum error_number : std::int16_t {
+    error_none,
+#define KORVEX_ERROR_NUMBER(name, message) error_##name,
+    KORVEX_ERROR_LIST(KORVEX_ERROR_NUMBER)
+#undef KORVEX_ERROR_NUMBER
+};
+
+// ---------------------------------------------------------------------------
 // Set-up, numbers and their untraced helpers
 
 // Sets up this thread's instance: every number gets the words that hold
 // `digits` digits of `base` (digits < 0: -digits bytes; base 0: the full word
 // base). Allocates the workspace; resets every setting (text_base 10,
 // prime_rounds 6, last_exact 1, soft_errors as chosen by error_continue).
-// Traced; does not test err_code. Errors: 6 for base 1 or above half the word
-// range, 14 when the size passes the length word, 8 when memory runs out.
+// Traced; does not test err_code. Errors: error_illegal_base for base 1 or
+// above half the word range, error_numbers_too_big when the size passes the
+// length word, error_out_of_space when memory runs out.
 void korsys(std::int16_t digits, mpword base);
 // A new number of the capacity, set to `initial`; nullptr on an error. Traced.
-// Errors: 18 before korsys, 8 out of memory. Free it with std::free.
+// Errors: error_not_initialised before korsys, error_out_of_space out of
+// memory. Free it with std::free.
 bignum korvar(std::int16_t initial);
 // Frees the workspace and the prime table and ends the instance; numbers from
 // korvar stay the caller's. korsys may follow again.
@@ -192,7 +236,7 @@ int isflash(bignum x);                   // 1 if x has a denominator
 // Reports error n: records it in error-continue mode, otherwise prints the
 // trace and the message and ends the program with status 1.
 void liberror(std::int16_t n);
-// The message of error n without its newline; "" for a number outside 1..18.
+// The message of error n without its newline; "" for a number outside the list.
 const char* error_message(int n);
 // Chooses error-continue mode (on) or report-and-exit (off) for this thread,
 // now and for every later korsys, so that a failing korsys can be caught too.
@@ -209,7 +253,7 @@ std::uint32_t rng_next();
 
 // ---------------------------------------------------------------------------
 // Addition, subtraction and small operands (integers only). Any output may
-// be any input; results past max_words report 3.
+// be any input; results past max_words report error_overflow.
 
 void add(bignum x, bignum y, bignum z);                    // z = x + y; traced
 void subtract(bignum x, bignum y, bignum z);               // z = x - y; traced
@@ -217,7 +261,7 @@ void incr(bignum x, std::int16_t n, bignum z);             // z = x + n; traced
 void decr(bignum x, std::int16_t n, bignum z);             // z = x - n; traced
 void premult(bignum x, std::int16_t n, bignum z);          // z = x * n; traced
 // z = x / n truncated toward zero; returns the remainder (sign of x). Traced;
-// 2 for n = 0.
+// error_divide_by_zero for n = 0.
 std::int16_t subdiv(bignum x, std::int16_t n, bignum z);
 // w = x * B^n (B the internal base); n < 0 divides by B^-n, truncating. Traced.
 void shift(bignum x, std::int16_t n, bignum w);
@@ -231,35 +275,37 @@ void trimlen(bignum x);              // drops leading zero words
 std::int16_t numint(bignum x);
 void addsub(bignum x, int d, bignum y, bignum z);  // z = x + y (d = 1) or x - y (d = -1)
 void magadd(bignum x, bignum y, bignum z);         // z = |x| + |y|, |x| >= |y|
-void magsub(bignum x, bignum y, bignum z);         // z = |x| - |y|, |x| >= |y| (else 4)
+void magsub(bignum x, bignum y, bignum z);         // z = |x| - |y|, |x| >= |y| (else error_negative)
 void wordmul(bignum x, mpword n, bignum z);        // z = x * n, the sign of x kept
 mpword worddiv(bignum x, mpword n, bignum z);      // z = x / n (n != 0); returns the remainder
 
 // ---------------------------------------------------------------------------
 // Multiplication and division (integers only)
 
-// z = x * y; z may be x or y, x may be y. Traced. Error 3 when the operands'
-// words together exceed max_words, even if the product would fit.
+// z = x * y; z may be x or y, x may be y. Traced. error_overflow when the
+// operands' words together exceed max_words, even if the product would fit.
 void multiply(bignum x, bignum y, bignum z);
 // Quotient truncated toward zero into z, the remainder (sign of x) into x.
 // z = x keeps only the quotient (in x); z = y computes only the remainder and
-// leaves y as it was. Traced. Errors: 7 for x = y, 2 for y = 0.
+// leaves y as it was. Traced. Errors: error_illegal_parameter for x = y,
+// error_divide_by_zero for y = 0.
 void divide(bignum x, bignum y, bignum z);
 // y = x * d with d chosen so that y's top word is at least half the base;
 // returns d. Used by the division routines.
 mpword normalise(bignum x, bignum y);
 // q = (x*y + z) / w, r = the remainder. z = x or y adds nothing; q = r gives
 // only the quotient; q = w gives only the remainder and keeps w. Traced.
-// Errors: 7 for w = r, 2 for w = 0, 3 when the quotient does not fit.
+// Errors: error_illegal_parameter for w = r, error_divide_by_zero for w = 0,
+// error_overflow when the quotient does not fit.
 void mad(bignum x, bignum y, bignum z, bignum w, bignum q, bignum r);
 
 // ---------------------------------------------------------------------------
 // Flash numbers: packing and parts
 
 // f = numerator/denominator packed as given (not reduced; see round). f may
-// be the numerator but not the denominator. Traced. Errors: 13 for a zero
-// denominator or parts that do not fit, 7 for f = denominator, 12 for a flash
-// part.
+// be the numerator but not the denominator. Traced. Errors: error_flash_overflow
+// for a zero denominator or parts that do not fit, error_illegal_parameter for
+// f = denominator, error_flash_operand for a flash part.
 void fpack(bignum numerator, bignum denominator, bignum f);
 void ftop(bignum x, bignum y);     // y = the numerator of x, with its sign (x itself for an integer)
 void fbottom(bignum x, bignum y);  // y = the denominator of x, positive (1 for an integer)
@@ -273,12 +319,12 @@ bool ffits(bignum a, bignum b, std::int16_t limit);  // a/b packs within `limit`
 void fadd(bignum x, bignum y, bignum z);  // z = x + y
 void fsub(bignum x, bignum y, bignum z);  // z = x - y
 void fmul(bignum x, bignum y, bignum z);  // z = x * y
-void fdiv(bignum x, bignum y, bignum z);  // z = x / y; 13 for y = 0
+void fdiv(bignum x, bignum y, bignum z);  // z = x / y; error_flash_overflow for y = 0
 void fincr(bignum x, std::int16_t n, std::int16_t d, bignum y);  // y = x + n/d
 void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y);  // y = x * n/d
-void frecip(bignum x, bignum y);          // y = 1/x; 13 for x = 0
+void frecip(bignum x, bignum y);          // y = 1/x; error_flash_overflow for x = 0
 std::int16_t fcomp(bignum x, bignum y);   // -1, 0 or +1
-void fconv(std::int16_t n, std::int16_t d, bignum f);  // f = n/d, not reduced; 13 for d = 0
+void fconv(std::int16_t n, std::int16_t d, bignum f);  // f = n/d, not reduced; error_flash_overflow for d = 0
 // y = x truncated toward zero (an integer), z = x - y; z = y keeps only y.
 void ftrunc(bignum x, bignum y, bignum z);
 
@@ -290,7 +336,7 @@ using generator = std::int16_t (*)(bignum p, std::int16_t i);
 // z may be x or y. Traced.
 void flop(bignum x, bignum y, const std::int16_t* op, bignum z);
 // z = a/b (integers) in lowest terms, rounded if it does not fit. Traced;
-// 13 for b = 0, or an integer result past max_words.
+// error_flash_overflow for b = 0, or an integer result past max_words.
 void round(bignum a, bignum b, bignum z);
 // p = the value of g's continued fraction, rounded to what fits. Traced.
 void build(bignum p, generator g);
@@ -301,10 +347,11 @@ std::int16_t gen_double(bignum p, std::int16_t i);
 std::int16_t gen_e(bignum p, std::int16_t i);
 std::int16_t gen_tan1(bignum p, std::int16_t i);
 std::int16_t gen_sqrt(bignum p, std::int16_t i);
-void dconv(double d, bignum p);  // p = d, rounded to what fits. Traced; 16 when d is too large
+// p = d, rounded to what fits. Traced; error_double_to_flash when d is too large.
+void dconv(double d, bignum p);
 // The value of x as a double (0.0 for zero or while an error is pending);
-// clears last_exact. Traced; 16 when the value is out of the double's reach
-// (about 2^+-500 and beyond).
+// clears last_exact. Traced; error_double_to_flash when the value is out of
+// the double's reach (about 2^+-500 and beyond).
 double fdsize(bignum x);
 
 // ---------------------------------------------------------------------------
@@ -312,13 +359,14 @@ double fdsize(bignum x);
 // rounded. The output may be the input. All traced.
 
 void fpi(bignum p);                  // p = pi (kept in pi_cache for the next call)
-void fexp(bignum x, bignum y);       // y = e^x; 13 when it does not fit
-void flog(bignum x, bignum y);       // y = ln x; 15 for x <= 0
+void fexp(bignum x, bignum y);       // y = e^x; error_flash_overflow when it does not fit
+void flog(bignum x, bignum y);       // y = ln x; error_log_nonpositive for x <= 0
 void fpower(bignum x, std::int16_t n, bignum w);  // w = x^n (n < 0: (1/x)^-n)
-// w = the n-th root of x (n < 0: 1/root); returns 1 when exact. 9 for an even
-// root of a negative x, 11 for n = 0.
+// w = the n-th root of x (n < 0: 1/root); returns 1 when exact.
+// error_even_root for an even root of a negative x, error_illegal_root for n = 0.
 int froot(bignum x, std::int16_t n, bignum w);
-void fpowf(bignum x, bignum y, bignum z);  // z = x^y; 15 for a negative x and a non-integral y
+// z = x^y; error_log_nonpositive for a negative x and a non-integral y.
+void fpowf(bignum x, bignum y, bignum z);
 std::int16_t smallroot(std::int16_t a, std::int16_t b);  // integer square root of a from guess b > 0
 // Folds x in place into 0..pi/2 for the tangent (kind 1), sine (2) or cosine
 // (3); returns the sign the result takes (+1 or -1).
@@ -330,38 +378,40 @@ void fasin(bignum x, bignum y);  // y = arcsin x, in -pi/2..pi/2
 void fcos(bignum x, bignum y);   // y = cos x
 void facos(bignum x, bignum y);  // y = arccos x = pi/2 - arcsin x
 void ftanh(bignum x, bignum y);  // y = tanh x
-void fatanh(bignum x, bignum y); // y = artanh x; 13 at +-1
+void fatanh(bignum x, bignum y); // y = artanh x; error_flash_overflow at +-1
 void fsinh(bignum x, bignum y);  // y = sinh x
 void fasinh(bignum x, bignum y); // y = arsinh x
 void fcosh(bignum x, bignum y);  // y = cosh x
-void facosh(bignum x, bignum y); // y = arcosh x; 9 below 1
+void facosh(bignum x, bignum y); // y = arcosh x; error_even_root below 1
 
 // ---------------------------------------------------------------------------
 // Number bases and digits
 
 // y = x re-expressed in the internal base, where x's words are digits of word
 // base oldbase (0 = the full base). Integers and flash numbers; y may be x.
-// Traced; 3 when the result does not fit.
+// Traced; error_overflow when the result does not fit.
 void cbase(bignum x, mpword oldbase, bignum y);
-// Sets digit i (1 = the lowest) of integer x, in digit_base, to n. Traced; 3
-// past the capacity.
+// Sets digit i (1 = the lowest) of integer x, in digit_base, to n. Traced;
+// error_overflow past the capacity.
 void putdig(std::int16_t n, bignum x, std::int16_t i);
 std::int16_t digitat(bignum x, std::int16_t i);  // digit i of x in digit_base (0 past its length)
 std::int16_t digitcount(bignum x);               // digits of a non-zero integer x in digit_base
 
 // ---------------------------------------------------------------------------
 // Numbers as text. The four routines without "c" use digit_base (the base
-// given to korsys; base 0 cannot be written or read: error 1), the four with
-// "c" use lib.text_base (2..256). Bases up to 60: an optional "-", digits
-// 0-9, A-Z, a-x, one "/" or "."; bases 61-256: one byte per digit, no sign.
-// Readers return the characters taken (0 on an error) and report 5 for a
-// character that is not a digit of the base, 17 for text past the 1024-byte
-// buffer, 3 for a value past the capacity; text read with "/" or "." is
-// packed as written, not reduced. Writers return the characters written; a
-// caller's string must hold the whole text and its NUL (only text_buf itself
-// is checked: error 17). With lib.show_point set fractions are written with
+// given to korsys; base 0 cannot be written or read: error_base_too_big), the
+// four with "c" use lib.text_base (2..256). Bases up to 60: an optional "-",
+// digits 0-9, A-Z, a-x, one "/" or "."; bases 61-256: one byte per digit, no
+// sign. Readers return the characters taken (0 on an error) and report
+// error_input_format for a character that is not a digit of the base,
+// error_buffer_overflow for text past the 1024-byte buffer, error_overflow for
+// a value past the capacity; text read with "/" or "." is packed as written,
+// not reduced. Writers return the characters written; a caller's string must
+// hold the whole text and its NUL (only text_buf itself is checked:
+// error_buffer_overflow). With lib.show_point set fractions are written with
 // a point. All traced. Numbers near the capacity may not convert in bases
-// that are not powers of 2 (the conversion's words hold fewer bits): error 3.
+// that are not powers of 2 (the conversion's words hold fewer bits):
+// error_overflow.
 std::int16_t innum(bignum x, std::FILE* stream);   // reads a line
 std::int16_t otnum(bignum x, std::FILE* stream);   // writes and ends the line
 std::int16_t instr(bignum x, const char* text);
@@ -380,7 +430,8 @@ std::int16_t egcd(bignum x, bignum y, bignum z);
 // z = gcd(|x|, |y|) = x*xd + y*yd, xd brought into the range of y; returns
 // numint of the gcd. xd = yd computes only xd; z = xd or yd stores no gcd;
 // outputs should not be x or y. The inverse of t modulo n: xgcd(t, n, t, t, t)
-// (returns 1 exactly when it exists). Traced; 2 for y = 0 with separate xd, yd.
+// (returns 1 exactly when it exists). Traced; error_divide_by_zero for y = 0
+// with separate xd, yd.
 std::int16_t xgcd(bignum x, bignum y, bignum xd, bignum yd, bignum z);
 // Word arithmetic modulo m (m > 0), results in 0..m-1: a*b, a^n, the inverse
 // of a (gcd(a, m) = 1, unchecked), and a square root of a modulo the odd
@@ -395,25 +446,27 @@ std::int16_t smallgcd(std::int16_t a, std::int16_t b);  // Euclid; may be negati
 // Powers, roots and bits (integers)
 
 std::int16_t log2(bignum x);                       // bits of |x| (0 for zero); traced
-void exp2(std::int16_t n, bignum x);               // x = 2^n; traced; 10 for n < 0
+void exp2(std::int16_t n, bignum x);               // x = 2^n; traced; error_negative_power for n < 0
 void sftbit(bignum x, std::int16_t n, bignum z);   // z = x * 2^n; n < 0 divides, truncating; traced
 int bittest(bignum x, std::int16_t i);             // bit i of |x| (0 the lowest)
 // w = x^n mod m (0 <= n); m = w gives x^n itself. 0^n = 0, x^0 = 1. Traced;
-// 10 for n < 0, 3 when x^n does not fit.
+// error_negative_power for n < 0, error_overflow when x^n does not fit.
 void power(bignum x, std::int16_t n, bignum m, bignum w);
-// w = a^x mod m. Traced; 10 for x < 0, 7 for w = m.
+// w = a^x mod m. Traced; error_negative_power for x < 0, error_illegal_parameter for w = m.
 void powltr(std::int16_t a, bignum x, bignum m, bignum w);
-// w = x^y mod m. Traced; 10 for y < 0, 7 for w = m.
+// w = x^y mod m. Traced; error_negative_power for y < 0, error_illegal_parameter for w = m.
 void powmod(bignum x, bignum y, bignum m, bignum w);
 // w = the integer n-th root of x (toward zero, the sign of x); returns 1 when
-// exact. Traced; 11 for n < 1, 9 for an even root of a negative x.
+// exact. Traced; error_illegal_root for n < 1, error_even_root for an even root
+// of a negative x.
 int nroot(bignum x, std::int16_t n, bignum w);
 
 // ---------------------------------------------------------------------------
 // Primes
 
 // Builds the table of primes up to about maxp (at least 1001) in
-// lib.small_primes; maxp <= 0 releases it. Traced; 8 for maxp >= 16384.
+// lib.small_primes; maxp <= 0 releases it. Traced; error_out_of_space for
+// maxp >= 16384.
 void gprime(std::int16_t maxp);
 // 1 if x is prime: trial division, then lib.prime_rounds Miller-Rabin rounds
 // (a small chance of error for large x). Traced.
@@ -429,7 +482,7 @@ void bigrand(bignum w, bignum x);
 // x = a random integer of exactly n digits in base b (and at least 2). Traced.
 void bigdig(std::int16_t n, mpword b, bignum x);
 // Sets up for r >= 2 pairwise coprime moduli (each at least 2); returns 1,
-// or 0 when refused. Traced; 8 when memory runs out.
+// or 0 when refused. Traced; error_out_of_space when memory runs out.
 int crt_init(std::int16_t r, bignum* moduli);
 // result = the z in 0..m0*m1*...-1 with z = residues[i] mod moduli[i], each
 // residue in 0..modulus-1. Traced.

@@ -54,29 +54,10 @@ inline namespace KORVEX_WORD_NAMESPACE {
 // ---------------------------------------------------------------------------
 // Errors
 
-// Library error numbers (messages by error_message in korvex.h).
-enum error_number : int {
-    error_base_too_big = 1,
-    error_divide_by_zero = 2,
-    error_overflow = 3,
-    error_negative = 4,
-    error_input_format = 5,
-    error_illegal_base = 6,
-    error_illegal_parameter = 7,
-    error_out_of_space = 8,
-    error_even_root = 9,
-    error_negative_power = 10,
-    error_illegal_root = 11,
-    error_flash_operand = 12,
-    error_flash_overflow = 13,
-    error_numbers_too_big = 14,
-    error_log_nonpositive = 15,
-    error_double_to_flash = 16,
-    error_buffer_overflow = 17,
-    error_not_initialised = 18,
-    // Raised by this layer only: a value used outside the session that made it.
-    error_wrong_instance = 19,
-};
+// The library's error numbers are korvex.h's error_number. This layer raises
+// one more of its own: a value used outside the session that made it.
+inline constexpr int error_wrong_instance = 19;
+static_assert(error_wrong_instance > error_not_initialised, "a library error took the value layer's number");
 
 // What every failing call of this layer throws.
 class error : public std::runtime_error {

@@ -32,7 +32,7 @@ void bigdig(std::int16_t n, mpword b, bignum x) {
     traced routine(TRACE_BIGDIG);
     if (!routine) return;
     if (b < 2) {
-        liberror(ERR_ILLEGAL_BASE);
+        liberror(error_illegal_base);
         return;
     }
     bignum q = internals.scratch1;

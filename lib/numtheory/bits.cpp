@@ -41,7 +41,7 @@ void exp2(std::int16_t n, bignum x) {
     if (n == 0) return;
     traced routine(TRACE_EXP2);
     if (n < 0) {
-        liberror(ERR_NEGATIVE_POWER);
+        liberror(error_negative_power);
         return;
     }
     const int words = n / lib.word_bits, bits = n % lib.word_bits;

@@ -27,7 +27,7 @@ int crt_init(std::int16_t r, bignum* moduli) {
         std::free(internals.chinese_digits);
         internals.chinese_inverses = internals.chinese_digits = nullptr;
         internals.chinese_count = 0;
-        liberror(ERR_OUT_OF_SPACE);
+        liberror(error_out_of_space);
         return 0;
     }
     int j = 0;

@@ -11,13 +11,10 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 
-// -1/m0 modulo the limb range by Newton's iteration; each step doubles the
-// correct low bits, starting from 3 (m0 is its own inverse modulo 8).
+// -1/m0 modulo the limb range.
 limb negated_inverse(limb m0) {
     assert(m0 & 1);
-    limb inverse = m0;
-    for (int bits = 3; bits < limb_bits; bits *= 2) inverse *= 2 - m0 * inverse;
-    return 0 - inverse;
+    return 0 - inverse_mod_2k(m0);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void power(bignum x, std::int16_t n, bignum m, bignum w) {
     if (n == 0) return;
     traced routine(TRACE_POWER);
     if (n < 0) {
-        liberror(ERR_NEGATIVE_POWER);
+        liberror(error_negative_power);
         return;
     }
     if (m == w) {
@@ -183,9 +183,9 @@ void powltr(std::int16_t a, bignum x, bignum m, bignum w) {
     intset(1, w);
     if (e[0] == 0) return;
     traced routine(TRACE_POWLTR);
-    if (is_negative(e)) liberror(ERR_NEGATIVE_POWER);
-    if (w == m) liberror(ERR_SAME_NUMBER);
-    if (m[0] == 0) liberror(ERR_DIVIDE_BY_ZERO);
+    if (is_negative(e)) liberror(error_negative_power);
+    if (w == m) liberror(error_illegal_parameter);
+    if (m[0] == 0) liberror(error_divide_by_zero);
     if (lib.err_code != 0) return;
     const bool negative = a < 0 && is_odd(e);
     const auto magnitude = static_cast<mpword>(a < 0 ? -a : a);
@@ -208,8 +208,8 @@ void powmod(bignum x, bignum y, bignum m, bignum w) {
     intset(1, w);
     if (e[0] == 0) return;
     traced routine(TRACE_POWMOD);
-    if (is_negative(e)) liberror(ERR_NEGATIVE_POWER);
-    if (w == m) liberror(ERR_SAME_NUMBER);
+    if (is_negative(e)) liberror(error_negative_power);
+    if (w == m) liberror(error_illegal_parameter);
     if (lib.err_code != 0) return;
     const bool negative = is_negative(b) && is_odd(e);
     b[0] &= lib.length_mask;

@@ -15,7 +15,7 @@ void gprime(std::int16_t maxp) {
     }
     traced routine(TRACE_GPRIME);
     if (maxp >= lib.size_limit) {
-        liberror(ERR_OUT_OF_SPACE);
+        liberror(error_out_of_space);
         return;
     }
     if (maxp < 1000) maxp = 1000;
@@ -23,7 +23,7 @@ void gprime(std::int16_t maxp) {
     const int n = (maxp + 1) / 2;
     auto* candidate = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(n)));
     if (candidate == nullptr) {
-        liberror(ERR_OUT_OF_SPACE);
+        liberror(error_out_of_space);
         return;
     }
     std::memset(candidate, 1, static_cast<std::size_t>(n));
@@ -38,7 +38,7 @@ void gprime(std::int16_t maxp) {
     lib.small_primes = static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(count) + 2, sizeof(std::int16_t)));
     if (lib.small_primes == nullptr) {
         std::free(candidate);
-        liberror(ERR_OUT_OF_SPACE);
+        liberror(error_out_of_space);
         return;
     }
     int k = 0;

@@ -75,8 +75,8 @@ int nroot(bignum x, std::int16_t n, bignum w) {
     }
     traced routine(TRACE_NROOT);
     // Both checks report, so the later one is what is left when both fail.
-    if (n < 1) liberror(ERR_ILLEGAL_ROOT);
-    if (n % 2 == 0 && is_negative(x)) liberror(ERR_EVEN_ROOT);
+    if (n < 1) liberror(error_illegal_root);
+    if (n % 2 == 0 && is_negative(x)) liberror(error_even_root);
     if (lib.err_code != 0) return 0;
     const bool negative = is_negative(x);
     x[0] &= lib.length_mask;

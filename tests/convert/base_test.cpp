@@ -8,6 +8,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -35,7 +36,7 @@ TEST(Cbase, BothWaysBetweenFullAndOtherBases) {
     for (const config& c : {config{-254, 0, "full"}, config{508, 10, "base10"}}) {
         start_library(c);
         lib.soft_errors = 1;
-        bignum x = korvar(0), y = korvar(0);
+        owned_number x = new_number(), y = new_number();
         for (int other : {0, 10, 3, 16, 60, 200, 256}) {
             const mpword home = lib.word_base;
             for (int trial = 0; trial < 30; ++trial) {
@@ -64,14 +65,12 @@ TEST(Cbase, BothWaysBetweenFullAndOtherBases) {
                 ASSERT_EQ(value_of(x), want);
             }
         }
-        std::free(x);
-        std::free(y);
     }
 }
 
 TEST(Cbase, WordsOfAKnownValue) {
     start_library({10, 0, "full"});
-    bignum x = korvar(0), y = korvar(0);
+    owned_number x = new_number(), y = new_number();
     from_mpz(mpz_class("4294967295"), x);  // 2^32 - 1
     fixbase(10);
     cbase(x, 0, y);
@@ -90,28 +89,24 @@ TEST(Cbase, WordsOfAKnownValue) {
         cbase(x, 0, y);
     });
     EXPECT_EQ(result.output, "");
-    std::free(x);
-    std::free(y);
 }
 
 TEST(Cbase, OverflowIsReportedWhileTheSizeIsChecked) {
     start_library({10, 0, "full"});
     lib.soft_errors = 1;
-    bignum x = korvar(0), y = korvar(0);
+    owned_number x = new_number(), y = new_number();
     mpz_class most = 1;
     most <<= word_size_bits * lib.max_words;
     from_mpz(most - 1, x);  // needs more than max_words words of 10000 or 10^9
     fixbase(10);
     cbase(x, 0, y);
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
-    std::free(x);
-    std::free(y);
+    EXPECT_EQ(lib.err_code, error_overflow);
 }
 
 TEST(Digits, ReadCountAndSet) {
     start_library({40, 10, "base10"});
     lib.soft_errors = 1;
-    bignum x = korvar(0);
+    owned_number x = new_number();
     from_mpz(12345, x);
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(digitat(x, static_cast<std::int16_t>(i)), 6 - i);
     EXPECT_EQ(digitat(x, 6), 0);
@@ -129,27 +124,25 @@ TEST(Digits, ReadCountAndSet) {
     EXPECT_EQ(digitcount(x), last);
     EXPECT_EQ(lib.err_code, 0);
     putdig(9, x, static_cast<std::int16_t>(last + 1));
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_overflow);
     lib.err_code = 0;
     {
         size_check_off wide;
         putdig(1, internals.scratch0, static_cast<std::int16_t>(2 * last));
         EXPECT_EQ(lib.err_code, 0);
         putdig(1, internals.scratch0, static_cast<std::int16_t>(2 * last + 1));
-        EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+        EXPECT_EQ(lib.err_code, error_overflow);
     }
-    std::free(x);
 
     // Bytes in full-base words: digit 1 is the low byte of word 1.
     start_library({20, 256, "bytes"});
-    x = korvar(0);
+    x = new_number();
     from_mpz(0x1234, x);
     EXPECT_EQ(digitat(x, 1), 0x34);
     EXPECT_EQ(digitat(x, 2), 0x12);
     putdig(0xAB, x, 2);
     EXPECT_EQ(to_mpz(x), 0xAB34);
     EXPECT_EQ(digitcount(x), 2);
-    std::free(x);
 }
 
 }  // namespace

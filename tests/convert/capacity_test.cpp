@@ -74,7 +74,7 @@ protected:
         const int count = cinstr(y, text.c_str());
         if (refused) {
             EXPECT_EQ(count, 0);
-            EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+            EXPECT_EQ(lib.err_code, error_overflow);
             EXPECT_EQ(to_mpz(y), 5);
             lib.err_code = 0;
             return;

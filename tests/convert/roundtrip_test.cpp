@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -51,12 +52,8 @@ protected:
     void SetUp() override {
         start_library(GetParam());
         lib.soft_errors = 1;
-        x = korvar(0);
-        y = korvar(0);
-    }
-    void TearDown() override {
-        std::free(x);
-        std::free(y);
+        x = new_number();
+        y = new_number();
     }
     // A random n/d packed into x, with n of `top` words and d > 1 of `bottom` words.
     void random_fraction(int top, int bottom, mpz_class& n, mpz_class& d) {
@@ -82,7 +79,7 @@ protected:
         return all;
     }
     gmp_randclass rng{gmp_randinit_default};
-    bignum x, y;
+    owned_number x, y;
     std::vector<char> text = std::vector<char>(70000);
 };
 
@@ -97,7 +94,7 @@ TEST_P(RoundTrip, IntegersInEveryTextBase) {
             const std::string want = bytes ? gmp_bytes(v, base) : gmp_text(v, base);
             from_mpz(v, x);
             const int written = cotstr(x, text.data());
-            if (lib.err_code == ERR_OVERFLOW) {
+            if (lib.err_code == error_overflow) {
                 // Only a base of one digit per word can need more than double the words.
                 EXPECT_GT(digit_count(v, base), 2 * readable + 1);
                 lib.err_code = 0;
@@ -112,7 +109,7 @@ TEST_P(RoundTrip, IntegersInEveryTextBase) {
             if (bytes) lib.read_length = static_cast<std::int16_t>(written);
             const int read = cinstr(y, text.data());
             if (digit_count(v, base) > readable) {
-                EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+                EXPECT_EQ(lib.err_code, error_overflow);
                 lib.err_code = 0;
                 continue;
             }
@@ -136,7 +133,7 @@ TEST_P(RoundTrip, FractionsInEveryCharacterBase) {
             const std::string want = gmp_text(n, base) + "/" + gmp_text(d, base);
             const int written = cotstr(x, text.data());
             if (denominator_too_long(d, base)) {
-                EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+                EXPECT_EQ(lib.err_code, error_flash_overflow);
                 lib.err_code = 0;
                 continue;
             }
@@ -166,7 +163,7 @@ TEST_P(RoundTrip, PointFormIsTheTruncatedValue) {
         SCOPED_TRACE(testing::Message() << n << "/" << d);
         const int count = cotstr(x, text.data());
         if (denominator_too_long(d, 10)) {
-            EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, error_flash_overflow);
             lib.err_code = 0;
             continue;
         }
@@ -203,7 +200,7 @@ TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
     for (const config& c : configs) {
         start_library(c);
         const int base = static_cast<int>(lib.digit_base);
-        bignum x = korvar(0);
+        const owned_number x = new_number();
         for (int words = 1; words <= lib.max_words; ++words) {
             mpz_class v = random_words(rng, words);
             if (base <= 60 && words % 2 == 0) v = -v;
@@ -217,7 +214,6 @@ TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
             ASSERT_EQ(instr(x, text), static_cast<int>(want.size()));
             ASSERT_EQ(to_mpz(x), v);
         }
-        std::free(x);
     }
 }
 

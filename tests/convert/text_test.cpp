@@ -11,6 +11,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -20,11 +21,9 @@ namespace {
 class Text : public ::testing::Test {
 protected:
     void SetUp() override { restart(20, 0); }
-    void TearDown() override { std::free(x); }
     void restart(std::int16_t digits, mpword base) {
-        std::free(x);
         start_library({digits, base, "text"});
-        x = korvar(0);
+        x = new_number();
         lib.soft_errors = 1;
     }
     // x as "n" or "n/d" in decimal, read through GMP.
@@ -49,7 +48,7 @@ protected:
         EXPECT_EQ(lib.from_string, 0);
         EXPECT_EQ(lib.to_string, 0);
     }
-    bignum x = nullptr;
+    owned_number x;
     char out[4096];
 };
 
@@ -63,7 +62,7 @@ TEST_F(Text, ReadsEachForm) {
     };
     const read_case cases[] = {
         {10, "  -+12", "-12", 6, 0},
-        {10, "+-12", "", 0, ERR_INPUT_FORMAT},
+        {10, "+-12", "", 0, error_input_format},
         {10, "12.34", "1234/100", 5, 0},
         {10, ".5", "5/10", 2, 0},
         {10, "5.", "5", 2, 0},
@@ -71,15 +70,15 @@ TEST_F(Text, ReadsEachForm) {
         {10, "/5", "0", 2, 0},
         {10, "5/", "5", 2, 0},
         {10, "-6/4", "-6/4", 4, 0},
-        {10, "1/2/3", "", 0, ERR_INPUT_FORMAT},
-        {10, "1.5/2", "", 0, ERR_INPUT_FORMAT},
-        {10, "1/2.5", "", 0, ERR_INPUT_FORMAT},
-        {10, "1..5", "", 0, ERR_INPUT_FORMAT},
-        {10, "3/-6", "", 0, ERR_INPUT_FORMAT},
-        {10, "12 ", "", 0, ERR_INPUT_FORMAT},
-        {10, "1 2", "", 0, ERR_INPUT_FORMAT},
-        {10, "1A", "", 0, ERR_INPUT_FORMAT},
-        {10, "1/0", "", 0, ERR_FLASH_OVERFLOW},
+        {10, "1/2/3", "", 0, error_input_format},
+        {10, "1.5/2", "", 0, error_input_format},
+        {10, "1/2.5", "", 0, error_input_format},
+        {10, "1..5", "", 0, error_input_format},
+        {10, "3/-6", "", 0, error_input_format},
+        {10, "12 ", "", 0, error_input_format},
+        {10, "1 2", "", 0, error_input_format},
+        {10, "1A", "", 0, error_input_format},
+        {10, "1/0", "", 0, error_flash_overflow},
         {10, "-0", "0", 2, 0},
         {10, "007", "7", 3, 0},
         {10, "", "0", 0, 0},
@@ -87,17 +86,17 @@ TEST_F(Text, ReadsEachForm) {
         {10, "-", "0", 1, 0},
         {10, "12\n34", "12", 2, 0},
         {16, "FF", "255", 2, 0},
-        {16, "ff", "", 0, ERR_INPUT_FORMAT},
-        {16, "G", "", 0, ERR_INPUT_FORMAT},
+        {16, "ff", "", 0, error_input_format},
+        {16, "G", "", 0, error_input_format},
         {36, "Z", "35", 1, 0},
         {37, "a", "36", 1, 0},
         {60, "x", "59", 1, 0},
-        {60, "y", "", 0, ERR_INPUT_FORMAT},
+        {60, "y", "", 0, error_input_format},
         {2, "-101/11", "-5/3", 7, 0},
         {256, "AB", "16706", 2, 0},
         {256, "-1", "11569", 2, 0},  // no sign in byte mode: "-" is the byte 45
         {256, "A\nB", "4262466", 3, 0},
-        {100, "d", "", 0, ERR_INPUT_FORMAT},  // the byte 100 is not below the base
+        {100, "d", "", 0, error_input_format},  // the byte 100 is not below the base
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "base " << c.base << " text \"" << c.text << "\"");
@@ -234,7 +233,7 @@ TEST_F(Text, FixedReadLengthTakesThatManyCharacters) {
     EXPECT_EQ(value(), "7");
     lib.read_length = 2;
     EXPECT_EQ(cinstr(x, "1z"), 0);
-    EXPECT_EQ(lib.err_code, ERR_INPUT_FORMAT);
+    EXPECT_EQ(lib.err_code, error_input_format);
     EXPECT_EQ(lib.read_length, 0);
     lib.err_code = 0;
     expect_base_restored();
@@ -249,10 +248,10 @@ TEST_F(Text, DigitBaseRoutinesUseTheBaseOfTheLibrary) {
     // The full base has no digits to write.
     restart(20, 0);
     EXPECT_EQ(otstr(x, out), 0);
-    EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+    EXPECT_EQ(lib.err_code, error_base_too_big);
     lib.err_code = 0;
     EXPECT_EQ(instr(x, "1"), 0);
-    EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+    EXPECT_EQ(lib.err_code, error_base_too_big);
 }
 
 TEST_F(Text, ReadingStopsAtTheBufferBoundary) {
@@ -264,7 +263,7 @@ TEST_F(Text, ReadingStopsAtTheBufferBoundary) {
     EXPECT_EQ(cinnum(x, file), 1023);
     EXPECT_EQ(value(), "7");
     EXPECT_EQ(cinnum(x, file), 0);
-    EXPECT_EQ(lib.err_code, ERR_BUFFER_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_buffer_overflow);
     expect_base_restored();
     std::fclose(file);
     lib.err_code = 0;
@@ -274,11 +273,11 @@ TEST_F(Text, ReadingStopsAtTheBufferBoundary) {
     EXPECT_EQ(cinstr(x, lib.text_buf), 1023);
     std::memset(lib.text_buf, ' ', sizeof lib.text_buf);
     EXPECT_EQ(cinstr(x, lib.text_buf), 0);
-    EXPECT_EQ(lib.err_code, ERR_BUFFER_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_buffer_overflow);
     lib.err_code = 0;
     lib.read_length = 1024;
     EXPECT_EQ(cinstr(x, lib.text_buf), 0);
-    EXPECT_EQ(lib.err_code, ERR_BUFFER_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_buffer_overflow);
     lib.err_code = 0;
     expect_base_restored();
 }
@@ -294,9 +293,9 @@ TEST_F(Text, WritingStopsAtTheBufferBoundary) {
     };
     const limit_case cases[] = {
         {1020, false, 1021, 0},                    // 1021 digits fit
-        {1021, false, 1021, ERR_BUFFER_OVERFLOW},  // the 1022nd does not
+        {1021, false, 1021, error_buffer_overflow},  // the 1022nd does not
         {1019, true, 1021, 0},
-        {1020, true, 1021, ERR_BUFFER_OVERFLOW},
+        {1020, true, 1021, error_buffer_overflow},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "2^" << c.exponent << (c.negative ? " negative" : ""));
@@ -324,14 +323,14 @@ TEST_F(Text, TextBaseReadingIsBoundedByTheSize) {
         SCOPED_TRACE(text);
         intset(5, x);
         EXPECT_EQ(cinstr(x, text.c_str()), 0);
-        EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+        EXPECT_EQ(lib.err_code, error_overflow);
         EXPECT_EQ(to_mpz(x), 5);
         lib.err_code = 0;
         expect_base_restored();
     }
     // Parts that fit on their own but not together in one number.
     EXPECT_EQ(cinstr(x, (nines + "/" + nines).c_str()), 0);
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_overflow);
     lib.err_code = 0;
     expect_base_restored();
 }
@@ -384,7 +383,7 @@ TEST_F(Text, AFractionTooLongAsAWholeIsRefusedInEveryPath) {
         intset(5, number);
         const auto count = c.read == text_base_reader ? cinstr(number, text.c_str()) : instr(number, text.c_str());
         EXPECT_EQ(count, 0);
-        EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+        EXPECT_EQ(lib.err_code, error_overflow);
         // The digit-base reader builds the number in place, as with any input
         // error; the text-base reader leaves it as it was.
         if (c.read == text_base_reader) {
@@ -403,10 +402,10 @@ TEST_F(Text, UnusableBasesAndAnInactiveLibraryAreRefused) {
         SCOPED_TRACE(base);
         lib.text_base = static_cast<std::int16_t>(base);
         EXPECT_EQ(cinstr(x, "1"), 0);
-        EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+        EXPECT_EQ(lib.err_code, error_base_too_big);
         lib.err_code = 0;
         EXPECT_EQ(cotstr(x, out), 0);
-        EXPECT_EQ(lib.err_code, ERR_BASE_TOO_BIG);
+        EXPECT_EQ(lib.err_code, error_base_too_big);
         lib.err_code = 0;
         expect_base_restored();
     }
@@ -414,11 +413,11 @@ TEST_F(Text, UnusableBasesAndAnInactiveLibraryAreRefused) {
     kordone();
     for (auto read : {cinstr, instr}) {
         EXPECT_EQ(read(x, "1"), 0);
-        EXPECT_EQ(lib.err_code, ERR_NOT_INITIALISED);
+        EXPECT_EQ(lib.err_code, error_not_initialised);
         lib.err_code = 0;
     }
     EXPECT_EQ(otnum(x, stdout), 0);
-    EXPECT_EQ(lib.err_code, ERR_NOT_INITIALISED);
+    EXPECT_EQ(lib.err_code, error_not_initialised);
 }
 
 TEST_F(Text, FailuresAreReportedFromTheReader) {
@@ -450,13 +449,13 @@ TEST_F(Text, AFailedReadLeavesTheDigitsReadSoFar) {
         std::string left;
     };
     const failed_read cases[] = {
-        {"12x345", ERR_INPUT_FORMAT, "345"},
-        {"x1234567890123", ERR_INPUT_FORMAT, "1234567890123"},
-        {"9x1/45", ERR_INPUT_FORMAT, "1"},
-        {"1/2/3", ERR_INPUT_FORMAT, "2"},
-        {"9" + most, ERR_OVERFLOW, most},
-        {"5." + most, ERR_OVERFLOW, most},
-        {"x." + most, ERR_INPUT_FORMAT, most},
+        {"12x345", error_input_format, "345"},
+        {"x1234567890123", error_input_format, "1234567890123"},
+        {"9x1/45", error_input_format, "1"},
+        {"1/2/3", error_input_format, "2"},
+        {"9" + most, error_overflow, most},
+        {"5." + most, error_overflow, most},
+        {"x." + most, error_input_format, most},
     };
     for (const failed_read& c : cases) {
         SCOPED_TRACE(c.text);

@@ -6,6 +6,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -16,16 +17,11 @@ class Errors : public ::testing::Test {
 protected:
     void SetUp() override {
         start_library({-32, 0, "full"});
-        x = korvar(7);
-        y = korvar(0);
-        z = korvar(0);
+        x = new_number(7);
+        y = new_number();
+        z = new_number();
     }
-    void TearDown() override {
-        std::free(x);
-        std::free(y);
-        std::free(z);
-    }
-    bignum x, y, z;
+    owned_number x, y, z;
 };
 
 TEST_F(Errors, ReportNamesTheChainAndEndsWithFailure) {
@@ -54,7 +50,7 @@ TEST_F(Errors, ReportNamesTheChainAndEndsWithFailure) {
 TEST_F(Errors, ContinueModeRecordsAndSkipsUntilCleared) {
     lib.soft_errors = 1;
     divide(x, y, z);
-    EXPECT_EQ(lib.err_code, ERR_DIVIDE_BY_ZERO);
+    EXPECT_EQ(lib.err_code, error_divide_by_zero);
     EXPECT_EQ(lib.trace_depth, 0);
     add(x, x, z);  // skipped
     EXPECT_EQ(z[0], 0u);
@@ -69,15 +65,15 @@ TEST_F(Errors, ContinueModeRecordsAndSkipsUntilCleared) {
     lib.size_check = 1;
     lib.err_code = 0;
     divide(x, x, z);
-    EXPECT_EQ(lib.err_code, ERR_SAME_NUMBER);
+    EXPECT_EQ(lib.err_code, error_illegal_parameter);
     lib.err_code = 0;
     subdiv(x, 0, z);
-    EXPECT_EQ(lib.err_code, ERR_DIVIDE_BY_ZERO);
+    EXPECT_EQ(lib.err_code, error_divide_by_zero);
     lib.err_code = 0;
 
     // Errors in the middle of mad leave size_check as it was.
     mad(x, x, z, y, z, x);
-    EXPECT_EQ(lib.err_code, ERR_DIVIDE_BY_ZERO);
+    EXPECT_EQ(lib.err_code, error_divide_by_zero);
     EXPECT_EQ(lib.size_check, 1);
     EXPECT_EQ(lib.trace_depth, 0);
     lib.err_code = 0;
@@ -89,7 +85,7 @@ TEST_F(Errors, OverflowAndFlashOperandsAreRefused) {
     for (int i = 1; i <= lib.max_words; ++i) x[i] = static_cast<mpword>(~mpword{0});
     x[0] = static_cast<mpword>(lib.max_words);
     incr(x, 1, z);
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_overflow);
     lib.err_code = 0;
 
     // The bound is on the sum of the operand lengths, not on the product's length.
@@ -102,14 +98,14 @@ TEST_F(Errors, OverflowAndFlashOperandsAreRefused) {
     EXPECT_EQ(lib.err_code, 0);
     shift(y, 1, y);
     multiply(y, y, z);
-    EXPECT_EQ(lib.err_code, ERR_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_overflow);
     lib.err_code = 0;
 
     intset(3, y);
     y[0] |= static_cast<mpword>(1u << lib.den_shift);  // 3/ (denominator of one word)
     y[2] = 4;
     add(x, y, z);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OPERAND);
+    EXPECT_EQ(lib.err_code, error_flash_operand);
     lib.err_code = 0;
     EXPECT_EQ(numint(y), 16384);
 }
@@ -128,7 +124,7 @@ TEST_F(Errors, DeepChainsNeverWritePastTheStack) {
     const auto result = run_in_child([&] {
         for (int i = 0; i < 45; ++i) enter_routine(TRACE_ADD);
         enter_routine(TRACE_DIVIDE);
-        liberror(ERR_DIVIDE_BY_ZERO);
+        liberror(error_divide_by_zero);
     });
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("Division by zero attempted\n"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -91,7 +92,7 @@ TEST(Korsys, KorvarBeforeSetUpIsReported) {
 
 TEST(Numbers, IntsetAndLongset) {
     restart(20, 10);  // base 10000 (16-bit) or 10^9 (32-bit)
-    bignum x = korvar(0);
+    owned_number x = new_number();
     intset(-32768, x);
     EXPECT_EQ(to_mpz(x), -32768);
     EXPECT_TRUE(x[0] & lib.sign_bit);
@@ -102,7 +103,7 @@ TEST(Numbers, IntsetAndLongset) {
     longset(-2147483647 - 1, x);
     EXPECT_EQ(to_mpz(x), mpz_class("-2147483648"));
     restart(-32, 0);
-    bignum y = korvar(0);
+    owned_number y = new_number();
     intset(-32768, y);
     EXPECT_EQ(y[0], static_cast<mpword>(1 | lib.sign_bit));
     EXPECT_EQ(y[1], 32768);
@@ -113,8 +114,6 @@ TEST(Numbers, IntsetAndLongset) {
     setsign(-1, y);
     EXPECT_EQ(y[0], 0u);
     EXPECT_EQ(numsign(y), 1);
-    std::free(x);
-    std::free(y);
 }
 
 TEST(Numbers, NumintClampsByWordCount) {
@@ -127,10 +126,9 @@ TEST(Numbers, NumintClampsByWordCount) {
                  {10, "9999", 9999}};
     for (const auto& c : cases) {
         restart(20, c.base);
-        bignum x = korvar(0);
+        owned_number x = new_number();
         from_mpz(mpz_class(c.value), x);
         EXPECT_EQ(numint(x), c.expected) << c.value << " in base " << c.base;
-        std::free(x);
     }
 }
 

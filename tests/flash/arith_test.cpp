@@ -166,7 +166,7 @@ TEST_P(FlashExact, FailuresLeaveTheResult) {
     bignum x = v[0], y = v[1], z = v[2], big = v[3];
     const mpq_class before(-11, 13);
     auto expect_overflow = [&](const char* what) {
-        EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW) << what;
+        EXPECT_EQ(lib.err_code, error_flash_overflow) << what;
         EXPECT_TRUE(holds(z, before)) << what;
         EXPECT_EQ(lib.trace_depth, 0) << what;
         lib.err_code = 0;
@@ -201,7 +201,7 @@ TEST_P(FlashExact, FailuresLeaveTheResult) {
     EXPECT_EQ(z[0], 0u);
 
     // While an error is pending nothing changes and fcomp answers 0.
-    lib.err_code = ERR_FLASH_OVERFLOW;
+    lib.err_code = error_flash_overflow;
     fconv(1, 2, x);
     from_mpq(before, z);
     fconv(2, 3, z);
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, FlashExact, ::testing::ValuesIn(arithmetic_con
 
 TEST(FlashErrorReport, NamesTheCallingChain) {
     start_library({10, 0, "full10"});
-    bignum x = korvar(3), y = korvar(0);
+    owned_number x = new_number(3), y = new_number();
     const auto result = run_in_child([&] { fdiv(x, y, x); });
     EXPECT_EQ(result.output,
               "\nKORVEX error from routine round\n"
@@ -229,8 +229,6 @@ TEST(FlashErrorReport, NamesTheCallingChain) {
               "              called from fdiv\n"
               "              called from your program\n"
               "Flash overflow\n");
-    std::free(x);
-    std::free(y);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_P(Floats, FromDoubleByTheRule) {
         lib.last_exact = 1;
         dconv(d, p);
         if (!expected.value) {
-            EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, error_flash_overflow);
             EXPECT_EQ(p[0], 0u);
             lib.err_code = 0;
             continue;
@@ -88,7 +88,7 @@ TEST_P(Floats, ToDoubleOutOfRange) {
     for (const mpq_class& value : {mpq_class(1, far), mpq_class(-far)}) {
         from_mpq(value, x);
         EXPECT_EQ(fdsize(x), 0.0) << value;
-        EXPECT_EQ(lib.err_code, ERR_DOUBLE_TO_FLASH) << value;
+        EXPECT_EQ(lib.err_code, error_double_to_flash) << value;
         lib.err_code = 0;
     }
     // Well inside the range nothing fails.
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, Floats, ::testing::ValuesIn(arithmetic_configs
 TEST(FloatsByHand, KnownConversions) {
     start_library({10, 0, "full10"});
     lib.soft_errors = 1;
-    bignum p = korvar(0);
+    owned_number p = new_number();
     const struct {
         double d;
         const char* value;
@@ -132,27 +132,25 @@ TEST(FloatsByHand, KnownConversions) {
                            -std::numeric_limits<double>::infinity()}) {
         intset(9, p);
         dconv(d, p);
-        EXPECT_EQ(lib.err_code, ERR_DOUBLE_TO_FLASH) << d;
+        EXPECT_EQ(lib.err_code, error_double_to_flash) << d;
         EXPECT_EQ(p[0], 0u);
         lib.err_code = 0;
     }
     dconv(1e300, p);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_flash_overflow);
     lib.err_code = 0;
     dconv(1e-300, p);  // the reciprocal is too large: the nearest convergent that fits is 0
     EXPECT_EQ(lib.err_code, 0);
     EXPECT_EQ(p[0], 0u);
-    std::free(p);
 
     // With four words of 16 bits the long form of 0.75 does not fit.
     if constexpr (word_size_bits == 16) {
         start_library({-8, 0, "full4"});
-        p = korvar(0);
+        p = new_number();
         lib.last_exact = 1;
         dconv(0.75, p);
         EXPECT_EQ(to_mpq(p).get_str(), "3/4");
         EXPECT_EQ(lib.last_exact, 0);
-        std::free(p);
     }
 }
 

@@ -105,18 +105,18 @@ TEST_P(Pack, RefusesAndLeavesTheResult) {
     intset(5, a);
     intset(0, b);
     fpack(a, b, f);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_flash_overflow);
     lib.err_code = 0;
     intset(3, b);
     fpack(a, b, b);
-    EXPECT_EQ(lib.err_code, ERR_SAME_NUMBER);
+    EXPECT_EQ(lib.err_code, error_illegal_parameter);
     lib.err_code = 0;
     fpack(a, b, f);  // 5/3, a flash number
     fpack(f, b, v[3]);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OPERAND);
+    EXPECT_EQ(lib.err_code, error_flash_operand);
     lib.err_code = 0;
     fpack(a, f, v[3]);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OPERAND);
+    EXPECT_EQ(lib.err_code, error_flash_operand);
     lib.err_code = 0;
 
     // Size: max_words in all, or twice that while size_check is off.
@@ -129,7 +129,7 @@ TEST_P(Pack, RefusesAndLeavesTheResult) {
     from_mpz(filled(half + 1), a);
     intset(9, f);
     fpack(a, b, f);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_flash_overflow);
     EXPECT_EQ(to_mpz(f), 9);
     lib.err_code = 0;
     {
@@ -141,7 +141,7 @@ TEST_P(Pack, RefusesAndLeavesTheResult) {
         EXPECT_EQ(lib.err_code, 0);
         shift(a, lib.max_words, internals.scratch5);
         fpack(internals.scratch5, b, internals.scratch0);
-        EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+        EXPECT_EQ(lib.err_code, error_flash_overflow);
         lib.err_code = 0;
     }
 }
@@ -168,19 +168,18 @@ TEST(PackLengthWord, DenominatorLongerThanItsFieldIsRefused) {
     const int field = static_cast<int>((lib.length_mask >> lib.den_shift) & lib.part_mask);
     if (field >= 2 * lib.max_words) GTEST_SKIP() << "every denominator fits its field";
     lib.soft_errors = 1;
-    bignum a = korvar(1);
+    owned_number a = new_number(1);
     size_check_off wide;
     mpz_class top = 1;
     top <<= word_size_bits * field;
     from_mpz(top, internals.scratch5);
     fpack(a, internals.scratch5, internals.scratch0);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_flash_overflow);
     lib.err_code = 0;
     from_mpz(top - 1, internals.scratch5);
     fpack(a, internals.scratch5, internals.scratch0);
     EXPECT_EQ(lib.err_code, 0);
     EXPECT_EQ(numwords(internals.scratch0), field);
-    std::free(a);
 }
 
 }  // namespace

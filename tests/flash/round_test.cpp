@@ -59,7 +59,7 @@ protected:
         rule_result expected = round_rational(value, lib.max_words);
         if (abs(den) == 1) expected = {word_count(num) > lib.max_words ? std::nullopt : std::optional(value), true};
         if (!expected.value) {
-            if (lib.err_code != ERR_FLASH_OVERFLOW) return ::testing::AssertionFailure() << "no Flash overflow";
+            if (lib.err_code != error_flash_overflow) return ::testing::AssertionFailure() << "no Flash overflow";
             lib.err_code = 0;
             return holds(z, before) << " (unchanged after the overflow)";
         }
@@ -153,7 +153,7 @@ TEST_P(Rounding, FlopWithAnyOperationVector) {
         flop(x, y, op, in_place ? x : z);
         if (in_place) numcopy(x, z);
         if (den == 0) {
-            EXPECT_EQ(lib.err_code, num == 0 ? 0 : ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, num == 0 ? 0 : error_flash_overflow);
             lib.err_code = 0;
             continue;
         }
@@ -192,13 +192,12 @@ TEST(RoundingByHand, SquareTakesTheLastConvergentThatFits) {
     start_library({-32, 0, "full"});
     lib.soft_errors = 1;
     lib.text_base = 16;
-    bignum x = korvar(0);
+    owned_number x = new_number();
     cinstr(x, "-33333333333333333333/33333333333333333333333333326635");
     const mpq_class exact = to_mpq(x) * to_mpq(x);
     fmul(x, x, x);
     ASSERT_EQ(lib.err_code, 0);
     EXPECT_TRUE(holds(x, *round_rational(exact, lib.max_words).value));
-    std::free(x);
 }
 
 TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
@@ -213,7 +212,7 @@ TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
         from_mpz(b, internals.scratch6);
         round(internals.scratch5, internals.scratch6, z);
         if (word_count(a / b) > lib.max_words) {
-            EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+            EXPECT_EQ(lib.err_code, error_flash_overflow);
             lib.err_code = 0;
             continue;
         }
@@ -245,7 +244,7 @@ TEST(RoundingByHand, SmallCapacities) {
     if constexpr (word_size_bits != 16) GTEST_SKIP() << "the figures are for 16-bit words";
     start_library({-4, 0, "full2"});
     lib.soft_errors = 1;
-    bignum a = korvar(0), b = korvar(0), z = korvar(0);
+    owned_number a = new_number(), b = new_number(), z = new_number();
     const struct {
         const char* a;
         const char* b;
@@ -276,11 +275,8 @@ TEST(RoundingByHand, SmallCapacities) {
     intset(5, a);
     intset(7, z);
     round(a, b, z);
-    EXPECT_EQ(lib.err_code, ERR_FLASH_OVERFLOW);
+    EXPECT_EQ(lib.err_code, error_flash_overflow);
     EXPECT_EQ(to_mpq(z), 7);
-    std::free(a);
-    std::free(b);
-    std::free(z);
 }
 
 // Known expansions, as functions of the index.

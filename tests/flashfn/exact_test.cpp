@@ -273,7 +273,7 @@ TEST(FlashFnBases, AnInternalBaseBelowTheFullWord) {
     if (lib.lib_active) kordone();
     korsys(40, 10);
     lib.soft_errors = 1;
-    bignum x = korvar(0), y = korvar(0);
+    owned_number x = new_number(), y = new_number();
     using unary = void (*)(bignum, bignum);
     struct base_case {
         unary function;
@@ -298,8 +298,6 @@ TEST(FlashFnBases, AnInternalBaseBelowTheFullWord) {
     fconv(12345, 1, x);
     EXPECT_EQ(froot(x, 2, y), 0);
     EXPECT_NEAR(fdsize(y), std::sqrt(12345.0), 1e-12);
-    std::free(x);
-    std::free(y);
 }
 
 TEST(FlashFnSmallroot, IntegerSquareRoots) {

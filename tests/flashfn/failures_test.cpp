@@ -22,19 +22,12 @@ class FlashFnFailure : public ::testing::Test {
 protected:
     // Starts the library at a size, with fresh numbers.
     void start(std::int16_t digits) {
-        TearDown();
         if (lib.lib_active) kordone();
         korsys(digits, 0);
         lib.soft_errors = 1;
-        for (auto& n : v) n = korvar(0);
+        for (auto& n : v) n = new_number();
     }
     void SetUp() override { start(10); }
-    void TearDown() override {
-        for (auto& n : v) {
-            std::free(n);
-            n = nullptr;
-        }
-    }
     void set(const std::string& text, bignum x) { set_flash(parse_fraction(text), x, v[6], v[7]); }
     std::string text(bignum x) { return to_mpq(x, v[6]).get_str(); }
 
@@ -71,41 +64,41 @@ protected:
         return [this, n](bignum x, bignum w) { returned = froot(x, static_cast<std::int16_t>(n), w); };
     }
 
-    bignum v[8]{};
+    owned_number v[8];
     int returned = -1;
 };
 
 TEST_F(FlashFnFailure, DomainAndOverflowErrors) {
     expect_failures({
-        {"flog(0)", flog, "0", ERR_LOG_NONPOSITIVE, "0"},
-        {"flog(-2)", flog, "-2", ERR_LOG_NONPOSITIVE, "-2"},
-        {"fexp(16384)", fexp, "16384", ERR_FLASH_OVERFLOW, "16384"},
-        {"fexp(20001/2)", fexp, "20001/2", ERR_FLASH_OVERFLOW, ""},
-        {"fexp(300)", fexp, "300", ERR_FLASH_OVERFLOW, ""},
-        {"froot(-4, 2)", root(2), "-4", ERR_EVEN_ROOT, "-4"},
-        {"froot(-4/9, -4)", root(-4), "-4/9", ERR_EVEN_ROOT, "-4/9"},
-        {"froot(3, 0)", root(0), "3", ERR_ILLEGAL_ROOT, ""},
-        {"fpowf(-4, 1/2)", power("1/2"), "-4", ERR_EVEN_ROOT, "-4"},
-        {"fpowf(-2, 3/2)", power("3/2"), "-2", ERR_LOG_NONPOSITIVE, ""},
-        {"fpowf(2, 1000000)", power("1000000"), "2", ERR_FLASH_OVERFLOW, ""},
-        {"fasin(2)", fasin, "2", ERR_EVEN_ROOT, ""},
-        {"facos(-3/2)", facos, "-3/2", ERR_EVEN_ROOT, ""},
-        {"facosh(1/2)", facosh, "1/2", ERR_EVEN_ROOT, ""},
-        {"facosh(0)", facosh, "0", ERR_EVEN_ROOT, ""},
-        {"facosh(-2)", facosh, "-2", ERR_LOG_NONPOSITIVE, ""},
-        {"facosh(-1)", facosh, "-1", ERR_LOG_NONPOSITIVE, ""},
-        {"fatanh(1)", fatanh, "1", ERR_FLASH_OVERFLOW, ""},
-        {"fatanh(-1)", fatanh, "-1", ERR_FLASH_OVERFLOW, ""},
-        {"fatanh(2)", fatanh, "2", ERR_LOG_NONPOSITIVE, ""},
-        {"fsinh(-16384)", fsinh, "-16384", ERR_FLASH_OVERFLOW, ""},
-        {"fcosh(300)", fcosh, "300", ERR_FLASH_OVERFLOW, ""},
+        {"flog(0)", flog, "0", error_log_nonpositive, "0"},
+        {"flog(-2)", flog, "-2", error_log_nonpositive, "-2"},
+        {"fexp(16384)", fexp, "16384", error_flash_overflow, "16384"},
+        {"fexp(20001/2)", fexp, "20001/2", error_flash_overflow, ""},
+        {"fexp(300)", fexp, "300", error_flash_overflow, ""},
+        {"froot(-4, 2)", root(2), "-4", error_even_root, "-4"},
+        {"froot(-4/9, -4)", root(-4), "-4/9", error_even_root, "-4/9"},
+        {"froot(3, 0)", root(0), "3", error_illegal_root, ""},
+        {"fpowf(-4, 1/2)", power("1/2"), "-4", error_even_root, "-4"},
+        {"fpowf(-2, 3/2)", power("3/2"), "-2", error_log_nonpositive, ""},
+        {"fpowf(2, 1000000)", power("1000000"), "2", error_flash_overflow, ""},
+        {"fasin(2)", fasin, "2", error_even_root, ""},
+        {"facos(-3/2)", facos, "-3/2", error_even_root, ""},
+        {"facosh(1/2)", facosh, "1/2", error_even_root, ""},
+        {"facosh(0)", facosh, "0", error_even_root, ""},
+        {"facosh(-2)", facosh, "-2", error_log_nonpositive, ""},
+        {"facosh(-1)", facosh, "-1", error_log_nonpositive, ""},
+        {"fatanh(1)", fatanh, "1", error_flash_overflow, ""},
+        {"fatanh(-1)", fatanh, "-1", error_flash_overflow, ""},
+        {"fatanh(2)", fatanh, "2", error_log_nonpositive, ""},
+        {"fsinh(-16384)", fsinh, "-16384", error_flash_overflow, ""},
+        {"fcosh(300)", fcosh, "300", error_flash_overflow, ""},
     });
 }
 
 TEST_F(FlashFnFailure, EvenRootOfANegativeNumberReturnsInexact) {
     set("-4", v[0]);
     EXPECT_EQ(froot(v[0], 2, v[1]), 0);
-    EXPECT_EQ(lib.err_code, ERR_EVEN_ROOT);
+    EXPECT_EQ(lib.err_code, error_even_root);
     // While an error is pending every routine returns at once; froot says 1.
     set("9", v[0]);
     EXPECT_EQ(froot(v[0], 2, v[1]), 1);
@@ -149,9 +142,9 @@ TEST_F(FlashFnFailure, ResultsBeyondTheEndsOfTheSizeRoundWithoutAnError) {
             EXPECT_NE(v[1][0], 0u);
     }
     expect_failures({
-        {"fsinh(-111)", fsinh, "-111", ERR_FLASH_OVERFLOW, ""},
-        {"fcosh(-20000)", fcosh, "-20000", ERR_FLASH_OVERFLOW, ""},
-        {"fexp(111)", fexp, "111", ERR_FLASH_OVERFLOW, ""},
+        {"fsinh(-111)", fsinh, "-111", error_flash_overflow, ""},
+        {"fcosh(-20000)", fcosh, "-20000", error_flash_overflow, ""},
+        {"fexp(111)", fexp, "111", error_flash_overflow, ""},
     });
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "oracle.h"
+#include "owned_test_number.h"
 
 namespace korvex_test {
 
@@ -39,16 +40,10 @@ protected:
         if (korvex::lib.lib_active) korvex::kordone();
         korvex::korsys(GetParam().digits, 0);
         korvex::lib.soft_errors = 1;
-        for (auto& n : v) n = korvex::korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) {
-            std::free(n);
-            n = nullptr;
-        }
+        for (auto& n : v) n = new_number();
     }
 
-    korvex::bignum v[count]{};
+    owned_number v[count];
 };
 
 // The rational value of a flash number.

@@ -49,7 +49,7 @@ TEST(FlashFnLadder, ErrorsEndTheLadderAtFullPrecision) {
     {
         precision_ladder ladder;
         EXPECT_TRUE(ladder.next_step());
-        liberror(ERR_FLASH_OVERFLOW);
+        liberror(error_flash_overflow);
         EXPECT_FALSE(ladder.next_step());
         EXPECT_LT(lib.work_words, lib.max_words);
     }

@@ -102,7 +102,7 @@ TEST_P(FlashFnSweep, EveryFunctionGivesAValueAtEverySize) {
         if (lib.lib_active) kordone();
         korsys(sizes[i], 0);
         lib.soft_errors = 1;
-        bignum x = korvar(0), y = korvar(0), top = korvar(0), bottom = korvar(0);
+        owned_number x = new_number(), y = new_number(), top = new_number(), bottom = new_number();
         SCOPED_TRACE(testing::Message() << "korsys(" << sizes[i] << ", 0), " << lib.max_words << " words");
         fpi(y);
         EXPECT_EQ(lib.err_code, 0) << "fpi";
@@ -116,7 +116,6 @@ TEST_P(FlashFnSweep, EveryFunctionGivesAValueAtEverySize) {
             EXPECT_EQ(lib.work_words, lib.max_words) << c.name << "(" << a.get_d() << ")";
             lib.err_code = 0;
         }
-        for (bignum n : {x, y, top, bottom}) std::free(n);
     }
 }
 

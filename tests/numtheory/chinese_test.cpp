@@ -8,6 +8,7 @@
 
 #include "child.h"
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -18,15 +19,11 @@ class Random : public ::testing::TestWithParam<config> {
 protected:
     void SetUp() override {
         start_library(GetParam());
-        w = korvar(0);
-        x = korvar(0);
-    }
-    void TearDown() override {
-        std::free(w);
-        std::free(x);
+        w = new_number();
+        x = new_number();
     }
     gmp_randclass rng{gmp_randinit_default};
-    bignum w, x;
+    owned_number w, x;
 };
 
 TEST_P(Random, BigrandStaysInRangeAndRestoresTheBound) {
@@ -83,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, Random, ::testing::ValuesIn(arithmetic_configs
 
 TEST(RandomSequence, SixteenBitWordsAreTheGeneratorsLowBits) {
     start_library({200, 256, "enrol"});
-    bignum w = korvar(0), x = korvar(0);
+    owned_number w = new_number(), x = new_number();
     mpz_class bound = 1;
     bound <<= 64;
     from_mpz(bound, w);
@@ -100,23 +97,18 @@ TEST(RandomSequence, SixteenBitWordsAreTheGeneratorsLowBits) {
         drawn += mpz_class(word_size_bits == 16 ? value & 0xFFFFu : value) << (word_size_bits * words);
     }
     EXPECT_EQ(to_mpz(x), drawn % top + 2);
-    std::free(w);
-    std::free(x);
 }
 
 class Chinese : public ::testing::Test {
 protected:
     void SetUp() override { start_library({200, 256, "enrol"}); }
-    void TearDown() override {
-        chinese_done();
-        for (bignum n : numbers) std::free(n);
-    }
+    void TearDown() override { chinese_done(); }
     bignum number(const mpz_class& v) {
-        numbers.push_back(korvar(0));
+        numbers.push_back(new_number());
         from_mpz(v, numbers.back());
         return numbers.back();
     }
-    std::vector<bignum> numbers;
+    std::vector<owned_number> numbers;
     gmp_randclass rng{gmp_randinit_default};
 };
 

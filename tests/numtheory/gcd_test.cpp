@@ -184,7 +184,7 @@ TEST(GcdInSmallWordBases, CoefficientSumsCarryPastTheirWords) {
         SCOPED_TRACE(testing::Message() << "korsys(" << c.digits << ", " << c.base << "): " << c.x << ", " << c.y);
         start_library({c.digits, c.base, "small base"});
         lib.soft_errors = 1;  // a report must fail the test, not end it
-        bignum x = korvar(0), y = korvar(0), xd = korvar(0), yd = korvar(0), t = korvar(0);
+        owned_number x = new_number(), y = new_number(), xd = new_number(), yd = new_number(), t = new_number();
         const mpz_class a(c.x), b(c.y);
         mpz_class inverse;
         ASSERT_NE(mpz_invert(inverse.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t()), 0);
@@ -196,7 +196,6 @@ TEST(GcdInSmallWordBases, CoefficientSumsCarryPastTheirWords) {
         EXPECT_EQ(xgcd(x, y, xd, yd, t), 1);
         EXPECT_EQ(a * to_mpz(xd) + b * to_mpz(yd), 1);
         EXPECT_EQ(lib.err_code, 0);
-        for (bignum n : {x, y, xd, yd, t}) std::free(n);
     }
 }
 

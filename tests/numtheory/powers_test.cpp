@@ -179,15 +179,12 @@ protected:
     void SetUp() override {
         start_library({-32, 0, "full"});
         lib.soft_errors = 1;
-        x = korvar(0);
-        y = korvar(0);
-        m = korvar(0);
-        w = korvar(0);
+        x = new_number();
+        y = new_number();
+        m = new_number();
+        w = new_number();
     }
-    void TearDown() override {
-        for (bignum n : {x, y, m, w}) std::free(n);
-    }
-    bignum x, y, m, w;
+    owned_number x, y, m, w;
 };
 
 TEST_F(PowerCases, ZeroAndUnitExponentsMakeNoTraceEntry) {
@@ -219,18 +216,18 @@ TEST_F(PowerCases, FaultsAreReported) {
         std::int16_t error;
     };
     const fault faults[] = {
-        {"negative exponent", [](bignum x, bignum y, bignum m, bignum w) { intset(-1, y); powmod(x, y, m, w); }, ERR_NEGATIVE_POWER},
-        {"result is modulus", [](bignum x, bignum y, bignum m, bignum) { powmod(x, y, m, m); }, ERR_SAME_NUMBER},
-        {"powltr result is modulus", [](bignum, bignum y, bignum m, bignum) { powltr(3, y, m, m); }, ERR_SAME_NUMBER},
-        {"negative power", [](bignum x, bignum, bignum m, bignum w) { power(x, -2, m, w); }, ERR_NEGATIVE_POWER},
-        {"negative exp2", [](bignum, bignum, bignum, bignum w) { exp2(-1, w); }, ERR_NEGATIVE_POWER},
-        {"zero modulus", [](bignum x, bignum y, bignum m, bignum w) { numzero(m); powmod(x, y, m, w); }, ERR_DIVIDE_BY_ZERO},
-        {"root of order 0", [](bignum x, bignum, bignum, bignum w) { nroot(x, 0, w); }, ERR_ILLEGAL_ROOT},
-        {"even root of negative", [](bignum x, bignum, bignum, bignum w) { intset(-16, x); nroot(x, 4, w); }, ERR_EVEN_ROOT},
+        {"negative exponent", [](bignum x, bignum y, bignum m, bignum w) { intset(-1, y); powmod(x, y, m, w); }, error_negative_power},
+        {"result is modulus", [](bignum x, bignum y, bignum m, bignum) { powmod(x, y, m, m); }, error_illegal_parameter},
+        {"powltr result is modulus", [](bignum, bignum y, bignum m, bignum) { powltr(3, y, m, m); }, error_illegal_parameter},
+        {"negative power", [](bignum x, bignum, bignum m, bignum w) { power(x, -2, m, w); }, error_negative_power},
+        {"negative exp2", [](bignum, bignum, bignum, bignum w) { exp2(-1, w); }, error_negative_power},
+        {"zero modulus", [](bignum x, bignum y, bignum m, bignum w) { numzero(m); powmod(x, y, m, w); }, error_divide_by_zero},
+        {"root of order 0", [](bignum x, bignum, bignum, bignum w) { nroot(x, 0, w); }, error_illegal_root},
+        {"even root of negative", [](bignum x, bignum, bignum, bignum w) { intset(-16, x); nroot(x, 4, w); }, error_even_root},
         // Both checks fail: the later report is the one left.
-        {"root of order 0 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, 0, w); }, ERR_EVEN_ROOT},
-        {"root of order -2 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -2, w); }, ERR_EVEN_ROOT},
-        {"root of order -3 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -3, w); }, ERR_ILLEGAL_ROOT},
+        {"root of order 0 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, 0, w); }, error_even_root},
+        {"root of order -2 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -2, w); }, error_even_root},
+        {"root of order -3 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -3, w); }, error_illegal_root},
     };
     for (const fault& f : faults) {
         intset(5, x);

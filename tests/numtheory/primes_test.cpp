@@ -5,6 +5,7 @@
 #include <internal.h>
 
 #include "oracle.h"
+#include "owned_test_number.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -16,12 +17,8 @@ protected:
     void SetUp() override {
         // The sizes the programs use: 32 bytes in the 32-bit build, 100 words in the 16-bit one.
         start_library(word_size_bits == 32 ? config{-32, 0, "factor"} : config{200, 256, "enrol"});
-        x = korvar(0);
-        y = korvar(0);
-    }
-    void TearDown() override {
-        std::free(x);
-        std::free(y);
+        x = new_number();
+        y = new_number();
     }
     int is_prime(const mpz_class& n) {
         from_mpz(n, x);
@@ -34,7 +31,7 @@ protected:
     }
 
     gmp_randclass rng{gmp_randinit_default};
-    bignum x, y;
+    owned_number x, y;
 };
 
 int table_length() {
@@ -68,7 +65,7 @@ TEST_F(Primes, TableHoldsThePrimesUpToItsEnd) {
 
     lib.soft_errors = 1;
     gprime(16384);
-    EXPECT_EQ(lib.err_code, ERR_OUT_OF_SPACE);
+    EXPECT_EQ(lib.err_code, error_out_of_space);
     EXPECT_EQ(table_length(), 168);  // the old table stays
 }
 
@@ -138,13 +135,12 @@ TEST_F(Primes, ZeroRoundsTrustTrialDivision) {
 TEST(PrimesInOtherBases, StrongTestWorksInEveryBase) {
     for (const config& c : arithmetic_configs()) {
         start_library(c);
-        bignum x = korvar(0);
+        owned_number x = new_number();
         const mpz_class prime("170141183460469231731687303715884105727");  // 2^127 - 1
         from_mpz(prime, x);
         EXPECT_EQ(isprime(x), 1) << c.name;
         from_mpz(mpz_class("3474749660383"), x);
         EXPECT_EQ(isprime(x), 0) << c.name;
-        std::free(x);
     }
 }
 

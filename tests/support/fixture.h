@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "oracle.h"
+#include "owned_test_number.h"
 
 namespace korvex_test {
 
@@ -15,14 +14,11 @@ class configured_test : public ::testing::TestWithParam<config> {
 protected:
     void SetUp() override {
         start_library(GetParam());
-        for (auto& n : v) n = korvex::korvar(0);
-    }
-    void TearDown() override {
-        for (auto& n : v) std::free(n);
+        for (auto& n : v) n = new_number();
     }
 
     gmp_randclass rng{gmp_randinit_default};
-    korvex::bignum v[count]{};
+    owned_number v[count];
 };
 
 // The same in error-continue mode; every routine must have left the trace.
@@ -35,7 +31,6 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(korvex::lib.trace_depth, 0);
-        configured_test<count>::TearDown();
     }
 };
 

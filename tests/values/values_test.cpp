@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "owned_test_number.h"
 #include "references.h"
 
 using namespace korvex;
@@ -392,11 +393,9 @@ TEST(Sessions, PlainRoutinesCanContinueAfterAFailedSetUp) {
     lib.err_code = 0;
     korsys(20, 10);
     EXPECT_EQ(lib.soft_errors, 1);
-    bignum x = korvar(1), zero = korvar(0);
+    const korvex_test::owned_number x = korvex_test::new_number(1), zero = korvex_test::new_number();
     divide(x, zero, x);
     EXPECT_EQ(lib.err_code, error_divide_by_zero);
-    std::free(x);
-    std::free(zero);
     kordone();
     error_continue(false);
     lib.err_code = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "oracle.h"
+#include "owned_test_number.h"
 
 namespace korvex_test::recorded {
 
@@ -260,7 +261,7 @@ void run_all(Report&& report) {
     for (const config& c : configs()) {
         start_library(c);
         lib.soft_errors = 1;
-        bignum x = korvar(0), y = korvar(0), z = korvar(0);
+        owned_number x = new_number(), y = new_number(), z = new_number();
         for (int work : working_precisions()) {
             const std::string label = std::string(c.name) + " work " + std::to_string(work);
             digest seed;
@@ -268,7 +269,6 @@ void run_all(Report&& report) {
             run_cases(seed.h, cases_per_precision, work, x, y, z,
                       [&](const std::string& what, std::uint32_t h) { report(label, what, h); });
         }
-        std::free(x), std::free(y), std::free(z);
     }
 }
 
