@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies when they are missing (Debian).
-# With "build" only what building the library and the programs needs.
+# With "build" only what building the library and the programs needs; with
+# "lint" the formatter and clang-tidy as well.
 set -euo pipefail
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
+if [ "${1:-}" = "lint" ]; then
+  command -v clang-format-14 >/dev/null || missing+=(clang-format-14)
+  command -v run-clang-tidy-14 >/dev/null || missing+=(clang-tidy-14)
+fi
 if [ "${1:-}" != "build" ]; then
   [ -e /usr/include/x86_64-linux-gnu/gmp.h ] || [ -e /usr/include/gmp.h ] || missing+=(libgmp-dev)
   [ -d /usr/include/gtest ] || missing+=(libgtest-dev)
