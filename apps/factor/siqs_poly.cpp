@@ -75,7 +75,7 @@ std::vector<int> choose_a_primes() {
         const auto lo = std::lower_bound(sq.prime.begin() + sq.sieve_from, sq.prime.end(),
                                          static_cast<std::uint32_t>(std::exp2(each - width)));
         const auto hi = std::upper_bound(lo, sq.prime.end(), static_cast<std::uint32_t>(std::exp2(each + width)));
-        if (const std::vector<int> a = choose_in_band(static_cast<int>(lo - sq.prime.begin()),
+        if (std::vector<int> a = choose_in_band(static_cast<int>(lo - sq.prime.begin()),
                                                       std::max(1, static_cast<int>(hi - lo)), s, log_a);
             !a.empty())
             return a;

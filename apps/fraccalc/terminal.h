@@ -20,9 +20,9 @@ class terminal_device : public screen_device {
 public:
     // Takes the terminal: raw input, alternate screen, and handlers that give
     // it back on every way out (exit, the usual termination signals, fatal
-    // signals) and take it again after a suspension. Without utf8 the
+    // signals) and take it again after a suspension. Without utf8_charset the
     // characters beyond ASCII are drawn in plain ASCII.
-    terminal_device(terminal_size size, bool utf8);
+    terminal_device(terminal_size terminal, bool utf8_charset);
     ~terminal_device() override;
 
     int columns() override { return layout_columns; }

@@ -81,6 +81,7 @@ int main() {
         }
 
     std::vector<std::pair<double, const key_run*>> ranked;
+    ranked.reserve(runs.size());
     for (const key_run& r : runs) ranked.emplace_back(median(r.micros), &r);
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 

@@ -31,28 +31,28 @@ void set_unit(bignum y, bool negative) {
 
 }  // namespace
 
-void fpack(bignum a, bignum b, bignum f) {
+void fpack(bignum numerator, bignum denominator, bignum f) {
     traced routine(TRACE_FPACK);
     if (!routine) return;
-    int m = numwords(b);
+    int m = numwords(denominator);
     if (m == 0) liberror(error_flash_overflow);
-    if (is_unit(b)) m = 0;
-    if (f == b) liberror(error_illegal_parameter);
-    if (isflash(a) || isflash(b)) liberror(error_flash_operand);
-    const int k = is_unit(a) ? 0 : intlen(a);
+    if (is_unit(denominator)) m = 0;
+    if (f == denominator) liberror(error_illegal_parameter);
+    if (isflash(numerator) || isflash(denominator)) liberror(error_flash_operand);
+    const int k = is_unit(numerator) ? 0 : intlen(numerator);
     if (k + m > flash_limit()) liberror(error_flash_overflow);
     // A double-length denominator can be longer than its field in the length word.
     if (m > longest_denominator()) liberror(error_flash_overflow);
     if (lib.err_code != 0) return;
 
-    const bool negative = is_negative(a) != is_negative(b);
-    numcopy(a, f);
+    const bool negative = is_negative(numerator) != is_negative(denominator);
+    numcopy(numerator, f);
     if (f[0] == 0) return;
     if (m == 0) {
         setsign(negative ? -1 : 1, f);
         return;
     }
-    std::memcpy(f + k + 1, b + 1, static_cast<std::size_t>(m) * sizeof(mpword));
+    std::memcpy(f + k + 1, denominator + 1, static_cast<std::size_t>(m) * sizeof(mpword));
     f[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
 

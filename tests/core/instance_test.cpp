@@ -150,6 +150,7 @@ TEST(RandomGenerator, FollowsTheLaggedRecurrence) {
     const std::uint32_t seed = 987654321u;
     rng_seed(seed);
     std::vector<std::uint32_t> out;
+    out.reserve(200);
     for (int i = 0; i < 200; ++i) out.push_back(rng_next());
     int matches = 0;
     for (std::size_t n = 37; n < out.size(); ++n) {

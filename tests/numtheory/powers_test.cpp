@@ -118,7 +118,7 @@ TEST_P(Powers, PowerWithAndWithoutModulus) {
         const auto n = static_cast<std::int16_t>(random_below(rng, 2 * lib.max_words));
         mpz_class want;
         mpz_pow_ui(want.get_mpz_t(), a.get_mpz_t(), static_cast<unsigned long>(n));
-        if (mpz_sizeinbase(want.get_mpz_t(), 2) > static_cast<std::size_t>(lib.word_bits * (lib.max_words - 1))) continue;
+        if (mpz_sizeinbase(want.get_mpz_t(), 2) > static_cast<std::size_t>(lib.word_bits) * static_cast<std::size_t>(lib.max_words - 1)) continue;
         from_mpz(a, x);
         power(x, n, w, w);
         ASSERT_EQ(to_mpz(w), want) << a << "^" << n;

@@ -38,6 +38,7 @@ TEST(Threads, EachThreadComputesInItsOwnInstance) {
     for (int i = 0; i < count; ++i) alone[i] = work(i);
     for (int round = 0; round < 3; ++round) {
         std::vector<std::thread> threads;
+        threads.reserve(count);
         for (int i = 0; i < count; ++i) threads.emplace_back([i, &together] { together[i] = work(i); });
         for (std::thread& t : threads) t.join();
         EXPECT_EQ(together, alone);

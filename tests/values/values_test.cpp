@@ -134,7 +134,7 @@ TEST_F(Values, DoublesConvertExactlyWhereTheyCan) {
         EXPECT_EQ(static_cast<double>(integer(d)), std::trunc(d)) << d;
     }
     EXPECT_EQ(integer(0x1p1023), integer(1) << 1023);
-    EXPECT_EQ(error_of([] { integer(std::numeric_limits<double>::infinity()); }), error_double_to_flash);
+    EXPECT_EQ(error_of([] { (void)integer(std::numeric_limits<double>::infinity()); }), error_double_to_flash);
     const flash half(0.5);
     EXPECT_TRUE(half.exact());
     EXPECT_EQ(half, flash(1, 2));
@@ -202,11 +202,11 @@ TEST_F(Values, NumberTheoryMatchesGmp) {
         if (invertible) {
             EXPECT_EQ(to_mpz(*r), inv);
         }
-        const mpz_class p = abs(a) + 1, q = m;
-        const gcd_result x = xgcd(from(p), from(q));
-        mpz_gcd(g.get_mpz_t(), p.get_mpz_t(), q.get_mpz_t());
+        const mpz_class p = abs(a) + 1;
+        const gcd_result x = xgcd(from(p), from(m));
+        mpz_gcd(g.get_mpz_t(), p.get_mpz_t(), m.get_mpz_t());
         EXPECT_EQ(to_mpz(x.gcd), g);
-        EXPECT_EQ(p * to_mpz(x.x) + q * to_mpz(x.y), g);
+        EXPECT_EQ(p * to_mpz(x.x) + m * to_mpz(x.y), g);
         const unsigned n = 1 + i % 5;
         bool exact = false;
         mpz_class rt;
@@ -332,7 +332,7 @@ TEST_F(Values, EveryUserErrorThrowsAndTheNextCallWorks) {
         {"random below 0", [] { (void)random_below(0); }, error_illegal_parameter},
         {"inverse modulo 1", [] { (void)inverse(3, 1); }, error_illegal_parameter},
         {"crt not coprime", [] { (void)chinese_remainder({1, 1}, {4, 6}); }, error_illegal_parameter},
-        {"double infinity", [] { flash(std::numeric_limits<double>::infinity()); }, error_double_to_flash},
+        {"double infinity", [] { (void)flash(std::numeric_limits<double>::infinity()); }, error_double_to_flash},
         {"second session", [] { session again(64); }, error_illegal_parameter},
     };
     for (const auto& c : cases) {
@@ -380,6 +380,8 @@ TEST(Sessions, CapacityIsCheckedAndValuesStayInTheirSession) {
         EXPECT_EQ(error_of([&] { (void)(here * 2); }), error_wrong_instance);
     }).join();
     integer moved = std::move(here);
+    // The moved-from value is what is tested: it belongs to no instance.
+    // NOLINTNEXTLINE(bugprone-use-after-move)
     EXPECT_EQ(error_of([&] { (void)(here + 1); }), error_wrong_instance);
     here = moved;
     EXPECT_EQ(here, 3);
