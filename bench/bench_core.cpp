@@ -21,8 +21,8 @@ namespace {
 
 // Operand sizes in bits for one benchmark size label.
 struct sizes {
-    int factor_bits;   // each operand of a product, the divisor, the modulus of mad
-    int capacity_bits; // what a number must hold
+    int factor_bits;    // each operand of a product, the divisor, the modulus of mad
+    int capacity_bits;  // what a number must hold
 };
 
 sizes sizes_for(int label_bits) {
@@ -106,8 +106,12 @@ void register_all() {
                       {"mad", korvex_mad, gmp_mad}};
     for (const auto& op : operations) {
         for (int bits : labels) {
-            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex").c_str(), op.korvex_run)->Arg(bits)->MinWarmUpTime(0.1);
-            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp").c_str(), op.gmp_run)->Arg(bits)->MinWarmUpTime(0.1);
+            benchmark::RegisterBenchmark((std::string(op.name) + "/korvex").c_str(), op.korvex_run)
+                ->Arg(bits)
+                ->MinWarmUpTime(0.1);
+            benchmark::RegisterBenchmark((std::string(op.name) + "/gmp").c_str(), op.gmp_run)
+                ->Arg(bits)
+                ->MinWarmUpTime(0.1);
         }
     }
 }

@@ -1,7 +1,7 @@
 // Flash arithmetic beside GMP's rationals: fadd, fmul and fdiv at the
 // calculator's size (10 words, 16-bit build) and at 100 words (32-bit build),
-// with a smaller and a larger capacity beside each, on operands whose results stay exact and on ones whose results must be
-// rounded to the capacity (GMP keeps those exact, which costs it more).
+// with a smaller and a larger capacity beside each, on operands whose results stay exact and on ones whose results must
+// be rounded to the capacity (GMP keeps those exact, which costs it more).
 #include <korvex.h>
 
 #include <gmp.h>
@@ -94,8 +94,12 @@ void register_all() {
         for (int words : capacities) {
             for (int exact : {1, 0}) {
                 const std::string label = std::string(exact ? "exact" : "rounded") + "-" + std::to_string(words) + "w";
-                benchmark::RegisterBenchmark((std::string(op.name) + "/korvex/" + label).c_str(), op.korvex)->Args({words, exact})->MinWarmUpTime(0.1);
-                benchmark::RegisterBenchmark((std::string(op.name) + "/gmp/" + label).c_str(), op.gmp)->Args({words, exact})->MinWarmUpTime(0.1);
+                benchmark::RegisterBenchmark((std::string(op.name) + "/korvex/" + label).c_str(), op.korvex)
+                    ->Args({words, exact})
+                    ->MinWarmUpTime(0.1);
+                benchmark::RegisterBenchmark((std::string(op.name) + "/gmp/" + label).c_str(), op.gmp)
+                    ->Args({words, exact})
+                    ->MinWarmUpTime(0.1);
             }
         }
     }

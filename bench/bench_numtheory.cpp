@@ -103,7 +103,8 @@ void register_all() {
         const char* name;
         void (*korvex_run)(benchmark::State&);
         void (*gmp_run)(benchmark::State&);
-    } operations[] = {{"powmod", korvex_powmod, gmp_powmod}, {"egcd", korvex_egcd, gmp_egcd}, {"xgcd", korvex_xgcd, gmp_xgcd}};
+    } operations[] = {
+        {"powmod", korvex_powmod, gmp_powmod}, {"egcd", korvex_egcd, gmp_egcd}, {"xgcd", korvex_xgcd, gmp_xgcd}};
     for (const auto& op : operations) {
         for (int bits : labels) {
             benchmark::RegisterBenchmark((std::string(op.name) + "/korvex").c_str(), op.korvex_run)->Arg(bits);

@@ -24,7 +24,8 @@ public:
             const auto second = name.find('/', first + 1);
             if (first == std::string::npos || second == std::string::npos) continue;
             // The label ends at the next "/" (Google Benchmark appends its options).
-            const std::string key = name.substr(0, first) + " " + name.substr(second + 1, name.find('/', second + 1) - second - 1);
+            const std::string key =
+                name.substr(0, first) + " " + name.substr(second + 1, name.find('/', second + 1) - second - 1);
             const std::string peer = name.substr(first + 1, second - first - 1);
             times_[key][peer] = run.GetAdjustedRealTime();
             if (std::find(order_.begin(), order_.end(), key) == order_.end()) order_.push_back(key);

@@ -42,9 +42,10 @@ struct case_report {
 
 [[noreturn]] void fault(const char* what, const case_report& c) {
     const set_up& s = set_ups[c.set_up];
-    gmp_fprintf(stderr, "fault: %s\nkorsys(%d, %u), %s of\n  x = %Qd\n  y = %Qd\n expected %Qd\n      got %Qd, last_exact %d\n",
-                 what, s.digits, static_cast<unsigned>(s.base), operation_names[c.operation],
-                 c.x, c.y, c.expected, c.got, lib.last_exact);
+    gmp_fprintf(stderr,
+                "fault: %s\nkorsys(%d, %u), %s of\n  x = %Qd\n  y = %Qd\n expected %Qd\n      got %Qd, last_exact %d\n",
+                what, s.digits, static_cast<unsigned>(s.base), operation_names[c.operation], c.x, c.y, c.expected,
+                c.got, lib.last_exact);
     std::abort();
 }
 
@@ -187,7 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             mpz_mul(a, xn, yd);
             mpz_mul(t, xd, yn);
-            if (operation == 0) mpz_add(a, a, t); else mpz_sub(a, a, t);
+            if (operation == 0)
+                mpz_add(a, a, t);
+            else
+                mpz_sub(a, a, t);
             mpz_mul(b, xd, yd);
         }
         expectation e;
@@ -198,8 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         void (*const operations[])(bignum, bignum, bignum) = {fadd, fsub, fmul, fdiv};
         lib.last_exact = 1;
         operations[operation](fx, second, result);
-        const case_report report{static_cast<int>(data[0] % std::size(set_ups)), operation, x, y,
-                                 e.rounded.get_mpq_t(), got};
+        const case_report report{
+            static_cast<int>(data[0] % std::size(set_ups)), operation, x, y, e.rounded.get_mpq_t(), got};
         if (e.overflow) {
             if (lib.err_code != 13) fault("no flash overflow where one is due", report);
         } else {
@@ -210,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             mpq_canonicalize(canonical);
             if (!mpq_equal(canonical, got)) fault("a result not in lowest terms", report);
             if (!mpq_equal(got, e.rounded.get_mpq_t())) fault("a result other than the rounded exact value", report);
-            if ((lib.last_exact != 0) != e.exact) fault("last_exact does not tell whether the result was rounded", report);
+            if ((lib.last_exact != 0) != e.exact)
+                fault("last_exact does not tell whether the result was rounded", report);
         }
     }
     lib.err_code = 0;

@@ -23,8 +23,8 @@ struct set_up {
     mpword base;
 };
 // The programs' set-ups and a few more: full and partial bases, tiny and large numbers.
-constexpr set_up set_ups[] = {{10, 0}, {-32, 0}, {200, 256}, {0, 10}, {20, 10}, {50, 10},
-                              {8, 16}, {30, 60}, {12, 7},    {40, 100}, {2, 0}, {-4, 0}};
+constexpr set_up set_ups[] = {{10, 0}, {-32, 0}, {200, 256}, {0, 10},   {20, 10}, {50, 10},
+                              {8, 16}, {30, 60}, {12, 7},    {40, 100}, {2, 0},   {-4, 0}};
 constexpr std::int16_t text_bases[] = {10, 16, 2, 8, 60, 256, 3, 7, 32, 36, 61, 100, 255, 10, 16, 10};
 
 [[noreturn]] void fault(const char* what) {
@@ -71,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Every digit written stands for at least one bit of the number.
             std::vector<char> written(static_cast<std::size_t>(lib.max_words + 2) * word_size_bits + 8);
             bignum back = korvar(0);
-            if (own_base) otstr(x, written.data()); else cotstr(x, written.data());
+            if (own_base)
+                otstr(x, written.data());
+            else
+                cotstr(x, written.data());
             read_number(own_base, back, written.data());
             check_reader_state();
             if (lib.err_code != 0) fault("a number written cannot be read back");

@@ -93,8 +93,8 @@ bool suitable_primes(bignum p, bignum q) {
     const auto work = korvex_apps::new_number();
     // A key is made modulo each prime with its exponent reduced modulo prime - 1:
     // for the prime 2 that leaves the exponent 0 and a key that does not verify.
-    return numcmp(p, q) != 0 && !isflash(p) && !isflash(q) && isprime(p) && isprime(q) &&
-           subdiv(p, 3, work) == 2 && subdiv(q, 3, work) == 2 && subdiv(p, 2, work) == 1 && subdiv(q, 2, work) == 1;
+    return numcmp(p, q) != 0 && !isflash(p) && !isflash(q) && isprime(p) && isprime(q) && subdiv(p, 3, work) == 2 &&
+           subdiv(q, 3, work) == 2 && subdiv(p, 2, work) == 1 && subdiv(q, 2, work) == 1;
 }
 
 }  // namespace enrol

@@ -132,8 +132,7 @@ bool load_network(std::FILE* file, const std::string& path, bignum* primes) {
     const bool read_fault = std::ferror(file) != 0;
     std::fclose(file);
     if (!read_fault && suitable_primes(primes[0], primes[1])) return true;
-    std::printf("Network file %s is damaged: it does not hold the two primes of a Network\n",
-                printable(path).c_str());
+    std::printf("Network file %s is damaged: it does not hold the two primes of a Network\n", printable(path).c_str());
     return false;
 }
 

@@ -63,8 +63,7 @@ void ecdouble(bignum s, bignum d, bignum n, bignum X2, bignum Z2) {
 
 // (Xo : Zo) = P1 + P2 for P1 (sum s1, difference d1) and P2 (sum s2,
 // difference d2) whose difference is (Xd : Zd).
-void ecadd(bignum Xd, bignum Zd, bignum sum1, bignum dif1, bignum sum2, bignum dif2, bignum n, bignum Xo,
-           bignum Zo) {
+void ecadd(bignum Xd, bignum Zd, bignum sum1, bignum dif1, bignum sum2, bignum dif2, bignum n, bignum Xo, bignum Zo) {
     mulmod(dif2, sum1, n, Xo);
     mulmod(dif1, sum2, n, Zo);
     addmod(Zo, Xo, n, t);
@@ -147,8 +146,8 @@ void fill_p2_table(ecm_numbers& v, bignum n) {
     numcopy(v.X, v.XT);
     numcopy(v.Z, v.ZT);
     sum_difference(v.XT, v.ZT, n, s2, d2);
-    ecdouble(s2, d2, n, v.X, v.Z);            // 2Q
-    sum_difference(v.X, v.Z, n, s1, d1);      // kept through the loop
+    ecdouble(s2, d2, n, v.X, v.Z);        // 2Q
+    sum_difference(v.X, v.Z, n, s1, d1);  // kept through the loop
     affine_x(v.XT, v.ZT, n, p2_values[1]);
     ecadd(v.XT, v.ZT, s1, d1, s2, d2, n, v.X2, v.Z2);  // 3Q
     numcopy(v.XT, v.X1);

@@ -111,11 +111,11 @@ inline constexpr int wheel_half = 1155;
 
 // Where a two-phase method stands.
 struct two_phase {
-    std::int32_t limit2;    // phase-2 bound
-    std::int32_t p = 0;     // current prime (in phase 2, m*2310 + j)
-    std::int32_t i = 0;     // steps taken; in phase 1 also the table index
+    std::int32_t limit2;      // phase-2 bound
+    std::int32_t p = 0;       // current prime (in phase 2, m*2310 + j)
+    std::int32_t i = 0;       // steps taken; in phase 1 also the table index
     std::int16_t batch = 50;  // steps between gcds
-    std::int16_t m = 0;     // current multiple of the wheel in phase 2
+    std::int16_t m = 0;       // current multiple of the wheel in phase 2
 };
 
 // The smallest power of p that is not below limit1 div p (p itself for
@@ -140,8 +140,8 @@ int phase2_start(two_phase& walk);
 
 // One step of the phase-2 walk.
 struct phase2_step {
-    int j;              // residue of the term, 0 when the wheel skips the step
-    bool next_multiple; // m moved on: advance the value for m before the term
+    int j;               // residue of the term, 0 when the wheel skips the step
+    bool next_multiple;  // m moved on: advance the value for m before the term
 };
 phase2_step phase2_next(two_phase& walk);
 

@@ -70,9 +70,13 @@ constexpr int invalid_operator = -2;
 int operator_level(char ch) {
     switch (ch) {
     case '#': return 2;
-    case '*': case '/': case '%': return 1;
-    case '+': case '-': return 0;
-    case '\0': case ')': return end_of_formula;
+    case '*':
+    case '/':
+    case '%': return 1;
+    case '+':
+    case '-': return 0;
+    case '\0':
+    case ')': return end_of_formula;
     default: return invalid_operator;
     }
 }
@@ -95,9 +99,7 @@ void applypow(bignum accumulator, bignum x, char op) {
 
 void applymul(bignum accumulator, bignum x, char op) {
     switch (op) {
-    case '*':
-        multiply(accumulator, x, x);
-        break;
+    case '*': multiply(accumulator, x, x); break;
     case '/':
         numcopy(accumulator, formula_val);
         divide(formula_val, x, formula_val);
@@ -108,8 +110,7 @@ void applymul(bignum accumulator, bignum x, char op) {
         divide(formula_val, x, x);
         numcopy(formula_val, x);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

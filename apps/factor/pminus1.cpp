@@ -51,7 +51,7 @@ method_result pminus1(std::int16_t limit1, std::int32_t limit2) {
         fill_p2_table(x, y, q, w);
         power(x, static_cast<std::int16_t>(wheel), target, q);
         power(q, static_cast<std::int16_t>(wheel), target, q);  // x^(2310^2)
-        mulmod(q, q, z);  // x^(2 * 2310^2)
+        mulmod(q, q, z);                                        // x^(2 * 2310^2)
         const int j = phase2_start(walk);
         power(q, static_cast<std::int16_t>(2 * walk.m - 1), target, y);
         power(q, walk.m, target, ak);

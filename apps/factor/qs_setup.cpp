@@ -123,8 +123,7 @@ void qsalloc(std::int16_t digits) {
 
 void qs_init_tables(std::int32_t m) {
     qs.hash_size = qs_hash_slots;
-    for (intset(static_cast<std::int16_t>(qs.hash_size), qs.t); !isprime(qs.t); decr(qs.t, 2, qs.t))
-        qs.hash_size -= 2;
+    for (intset(static_cast<std::int16_t>(qs.hash_size), qs.t); !isprime(qs.t); decr(qs.t, 2, qs.t)) qs.hash_size -= 2;
     qs.hash_step = qs.hash_size - 2;
     qs.part_hash.fill(-1);
 

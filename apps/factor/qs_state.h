@@ -8,13 +8,13 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int qs_max_primes = 240;          // factor-base primes (columns 1..240)
+inline constexpr int qs_max_primes = 240;             // factor-base primes (columns 1..240)
 inline constexpr int qs_columns = qs_max_primes + 1;  // column 0 is the sign
-inline constexpr int qs_row_words = 16;            // 16 parity bits a word
+inline constexpr int qs_row_words = 16;               // 16 parity bits a word
 inline constexpr int qs_max_partials = 80;
 inline constexpr int qs_hash_slots = 161;
-inline constexpr int qs_block = 10000;             // sieve positions a block
-inline constexpr int qs_pattern_limit = 30030;      // longest period of a small-prime pattern
+inline constexpr int qs_block = 10000;          // sieve positions a block
+inline constexpr int qs_pattern_limit = 30030;  // longest period of a small-prime pattern
 
 using qs_row = std::array<std::uint16_t, qs_row_words>;
 

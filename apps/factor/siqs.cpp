@@ -106,8 +106,8 @@ void siqs_split() {
     sq.n = new_number();
     numcopy(target, sq.n);
     siqs_setup(siqs_params_for(log2(sq.n)));
-    std::printf("using multiplier k= %d and %d primes as factor base, interval 2 x %ld, large primes below %lu\n",
-                sq.k, sq.fb - 1, static_cast<long>(sq.m), static_cast<unsigned long>(sq.lp_bound));
+    std::printf("using multiplier k= %d and %d primes as factor base, interval 2 x %ld, large primes below %lu\n", sq.k,
+                sq.fb - 1, static_cast<long>(sq.m), static_cast<unsigned long>(sq.lp_bound));
     std::size_t need = static_cast<std::size_t>(sq.fb) + 64;
     std::printf("sieving... %*s", field_width, "");
     show_progress(0, need);

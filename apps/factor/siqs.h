@@ -26,11 +26,11 @@ inline constexpr int siqs_max_a_primes = 20;
 
 // Sizes chosen for a number of a given size.
 struct siqs_params {
-    int fb_size;       // factor-base primes wanted
-    int blocks;        // sieve blocks on each side of 0
-    int lp_mult;       // large primes up to lp_mult times the largest factor-base prime
-    int slack_bits;    // how far below log2 |Q(x)| a sieve value may stay and be tried
-    bool two_large;    // whether a cofactor may be the product of two large primes
+    int fb_size;     // factor-base primes wanted
+    int blocks;      // sieve blocks on each side of 0
+    int lp_mult;     // large primes up to lp_mult times the largest factor-base prime
+    int slack_bits;  // how far below log2 |Q(x)| a sieve value may stay and be tried
+    bool two_large;  // whether a cofactor may be the product of two large primes
 };
 
 // Parameters for a number of `bits` bits (interpolated in a table).
@@ -46,7 +46,7 @@ struct siqs_relation {
 
 struct siqs_state {
     korvex_apps::owned_number n;  // the number split
-    int k;                // multiplier
+    int k;                        // multiplier
     siqs_params par;
 
     // Factor base: prime[0] = 1 stands for -1; then the primes p with kN a
@@ -57,15 +57,15 @@ struct siqs_state {
     // 1/p mod 2^32 and (2^32 - 1) div p: a word d is a multiple of odd p
     // exactly when d * pinv mod 2^32 <= plimit.
     std::vector<std::uint32_t> pinv, plimit;
-    int fb;            // number of entries (column count with the sign)
-    int sieve_from;    // first index sieved: the smaller primes are only tried
+    int fb;          // number of entries (column count with the sign)
+    int sieve_from;  // first index sieved: the smaller primes are only tried
     std::uint32_t lp_bound;
     std::uint64_t dlp_bound;  // cofactors below it may split into two large primes
 
     // Current A: its primes (factor-base indices) and B_l, and the running B.
     int s;
     std::array<int, siqs_max_a_primes> a_index;
-    std::set<std::vector<int>> used_a;  // the prime sets of the A values so far
+    std::set<std::vector<int>> used_a;      // the prime sets of the A values so far
     korvex_apps::owned_number a, b, c, kq;  // kq = floor(kN / A), for C = (B^2 - kN) / A
     std::array<korvex_apps::owned_number, siqs_max_a_primes> bl;
     // 2 B_l / A mod p for each l and prime, row l at bainv[l * fb].
@@ -73,7 +73,7 @@ struct siqs_state {
     std::vector<std::uint32_t> root1, root2;  // x = root (mod p) makes p divide Q(x)
     std::vector<std::uint32_t> m_mod;         // M mod p: positions count from x = -M
     std::vector<std::uint8_t> skip;           // primes not sieved for this A (they divide A or k)
-    std::int32_t m;                          // half-width of the interval, -M <= x < M
+    std::int32_t m;                           // half-width of the interval, -M <= x < M
     int threshold;
 
     // Positions of the next hit of each root in the coming block.

@@ -36,7 +36,8 @@ std::vector<std::uint32_t> prune(const std::vector<std::vector<std::uint32_t>>& 
         changed = false;
         for (std::size_t c = 0; c < cols.size(); ++c) {
             if (!alive[c]) continue;
-            const bool lonely = std::any_of(cols[c].begin(), cols[c].end(), [&](std::uint32_t f) { return weight[f] == 1; });
+            const bool lonely =
+                std::any_of(cols[c].begin(), cols[c].end(), [&](std::uint32_t f) { return weight[f] == 1; });
             if (!lonely) continue;
             alive[c] = 0;
             for (std::uint32_t f : cols[c]) --weight[f];

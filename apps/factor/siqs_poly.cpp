@@ -22,8 +22,8 @@ std::uint32_t mulmod32(std::uint32_t a, std::uint32_t b, std::uint32_t p) {
 // -1 when that prime would be far from it.
 int nearest_prime_index(double bits, const std::vector<int>& taken) {
     const double want = std::exp2(bits);
-    const auto at = std::lower_bound(sq.prime.begin() + sq.sieve_from, sq.prime.end(), static_cast<std::uint32_t>(
-                                         std::min(want, 4e9)));
+    const auto at = std::lower_bound(sq.prime.begin() + sq.sieve_from, sq.prime.end(),
+                                     static_cast<std::uint32_t>(std::min(want, 4e9)));
     int best = -1;
     double best_gap = 0.3;  // bits
     const int centre = static_cast<int>(at - sq.prime.begin());
@@ -76,7 +76,7 @@ std::vector<int> choose_a_primes() {
                                          static_cast<std::uint32_t>(std::exp2(each - width)));
         const auto hi = std::upper_bound(lo, sq.prime.end(), static_cast<std::uint32_t>(std::exp2(each + width)));
         if (std::vector<int> a = choose_in_band(static_cast<int>(lo - sq.prime.begin()),
-                                                      std::max(1, static_cast<int>(hi - lo)), s, log_a);
+                                                std::max(1, static_cast<int>(hi - lo)), s, log_a);
             !a.empty())
             return a;
     }

@@ -10,30 +10,18 @@ using namespace korvex;
 namespace fraccalc {
 
 constexpr std::string_view help_text[help_lines] = {
-    "Arrow keys find, space bar activates OR",
-    "use numeric keys  (with  A-F  for hex),",
-    "brackets,  and mnemonic keys as below: ",
-    " FUNCTION      KEY   FUNCTION       KEY",
-    "   SIN          s      ASN           S ",
-    "   COS          k      ACS           K ",
-    "   TAN          t      ATN           T ",
-    "   EXP(e/2/10)  e      LOG(e/2/10)   l ",
-    "   Y^X     ^ or y      X\xFBY           x ",
-    "    X\xFD          q      \xFD\xFBX           v ",
-    "   1/X          i       \xE3            p ",
-    "   F-D          f      SET           g ",
-    "   MOD          %      CLR           c ",
-    "    \xF6      d or \\       x       b or * ",
-    "    -           -       +       , or + ",
-    "   OFF   ESC or o      DEL    DEL or < ",
-    "    RM          r       M+           m ",
-    "   +/-          ;       =     RET or = ",
-    "Note: / means 'over'  as in fractions  ",
-    "F-D converts  fraction  <-->  decimal  ",
-    "SET changes settings - use arrow keys  ",
-    "Alternative arrow keys -   u  h  j  n  ",
-    "EXACT: no rounding since the last CLR  ",
-    "Ctrl-Z suspends, fg brings it back     ",
+    "Arrow keys find, space bar activates OR",    "use numeric keys  (with  A-F  for hex),",
+    "brackets,  and mnemonic keys as below: ",    " FUNCTION      KEY   FUNCTION       KEY",
+    "   SIN          s      ASN           S ",    "   COS          k      ACS           K ",
+    "   TAN          t      ATN           T ",    "   EXP(e/2/10)  e      LOG(e/2/10)   l ",
+    "   Y^X     ^ or y      X\xFBY           x ", "    X\xFD          q      \xFD\xFBX           v ",
+    "   1/X          i       \xE3            p ", "   F-D          f      SET           g ",
+    "   MOD          %      CLR           c ",    "    \xF6      d or \\       x       b or * ",
+    "    -           -       +       , or + ",    "   OFF   ESC or o      DEL    DEL or < ",
+    "    RM          r       M+           m ",    "   +/-          ;       =     RET or = ",
+    "Note: / means 'over'  as in fractions  ",    "F-D converts  fraction  <-->  decimal  ",
+    "SET changes settings - use arrow keys  ",    "Alternative arrow keys -   u  h  j  n  ",
+    "EXACT: no rounding since the last CLR  ",    "Ctrl-Z suspends, fg brings it back     ",
 };
 
 namespace {
@@ -123,7 +111,6 @@ void draw_help() {
 }
 
 }  // namespace
-
 
 void fit_display(const char* text) {
     int n = 0;

@@ -1,8 +1,8 @@
 // The in-memory screen and its fed input.
 #include "grid.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace fraccalc {
 

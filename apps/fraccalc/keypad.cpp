@@ -14,7 +14,8 @@ const keypad_key keypad[keypad_rows][keypad_cols] = {
         {'t', "TAN", [] { circular(ftan, ftanh); }},
         {'e', "EXP", exponential},
         {'f', "F-D", toggle_point},
-        {'c', "CLR", [] {
+        {'c', "CLR",
+         [] {
              clear_all();
              calc.redraw_due = true;
          }},
@@ -25,7 +26,8 @@ const keypad_key keypad[keypad_rows][keypad_cols] = {
         {'K', "ACS", [] { inverse_circular(facos, facosh); }},
         {'T', "ATN", [] { inverse_circular(fatan, fatanh); }},
         {'l', "LOG", logarithm},
-        {'g', "SET", [] {
+        {'g', "SET",
+         [] {
              calc.redraw_due = true;
              edit_settings();
          }},
@@ -78,7 +80,7 @@ struct key_alias {
     char code;
 };
 constexpr key_alias key_aliases[] = {
-    {8, '<'},   {127, '<'}, {',', '+'}, {'a', '+'}, {'O', 'o'}, {27, 'o'},  {13, '='},
+    {8, '<'},   {127, '<'}, {',', '+'}, {'a', '+'}, {'O', 'o'},  {27, 'o'},  {13, '='},
     {'[', '('}, {'{', '('}, {']', ')'}, {'}', ')'}, {'d', '\\'}, {'b', '*'}, {'^', 'y'},
 };
 

@@ -22,10 +22,9 @@ struct cp437_entry {
 
 // The characters beyond ASCII that the calculator draws.
 constexpr cp437_entry cp437_table[] = {
-    {0xB3, "│", '|'}, {0xB6, "╢", '+'}, {0xBA, "║", '|'}, {0xBB, "╗", '+'}, {0xBC, "╝", '+'},
-    {0xBF, "┐", '+'}, {0xC0, "└", '+'}, {0xC4, "─", '-'}, {0xC7, "╟", '+'}, {0xC8, "╚", '+'},
-    {0xC9, "╔", '+'}, {0xCD, "═", '-'}, {0xD9, "┘", '+'}, {0xDA, "┌", '+'}, {0xE3, "π", 'p'},
-    {0xF6, "÷", ':'}, {0xFB, "√", 'v'}, {0xFD, "²", '2'},
+    {0xB3, "│", '|'}, {0xB6, "╢", '+'}, {0xBA, "║", '|'}, {0xBB, "╗", '+'}, {0xBC, "╝", '+'}, {0xBF, "┐", '+'},
+    {0xC0, "└", '+'}, {0xC4, "─", '-'}, {0xC7, "╟", '+'}, {0xC8, "╚", '+'}, {0xC9, "╔", '+'}, {0xCD, "═", '-'},
+    {0xD9, "┘", '+'}, {0xDA, "┌", '+'}, {0xE3, "π", 'p'}, {0xF6, "÷", ':'}, {0xFB, "√", 'v'}, {0xFD, "²", '2'},
 };
 
 // Characters typed as UTF-8 that are the labels of keys: the keys they label.

@@ -22,9 +22,9 @@ void make_numbers() {
     using korvex_apps::new_number;
     calc.xval = new_number();
     for (auto& operand : calc.operand_stack) operand = new_number();
-    for (auto* n : {&calc.memval, &calc.tmpval, &calc.deg_factor, &calc.ln2_val, &calc.ln10_val, &calc.tiny_val,
-                    &calc.two_pi, &calc.turn_high, &calc.turn_low, &calc.turn_unit, &calc.whole_part,
-                    &calc.turn_fraction})
+    for (auto* n :
+         {&calc.memval, &calc.tmpval, &calc.deg_factor, &calc.ln2_val, &calc.ln10_val, &calc.tiny_val, &calc.two_pi,
+          &calc.turn_high, &calc.turn_low, &calc.turn_unit, &calc.whole_part, &calc.turn_fraction})
         *n = new_number();
 }
 

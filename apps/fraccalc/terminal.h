@@ -50,7 +50,7 @@ private:
     shown_cell cells[screen_rows][max_columns];
     int cursor_col = 1, cursor_row = 1;
     std::string out;
-    int out_attr = -1;        // attribute last set on the terminal
+    int out_attr = -1;             // attribute last set on the terminal
     int out_col = 0, out_row = 0;  // where the terminal's cursor is, 0 if unknown
 };
 

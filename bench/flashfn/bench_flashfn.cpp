@@ -194,7 +194,8 @@ public:
         for (const std::string& key : order_) {
             const auto& t = times_.at(key);
             if (!t.count("korvex") || !t.count("mpfr")) continue;
-            std::printf("%-32s %12.2f %12.2f %8.1f\n", key.c_str(), t.at("korvex"), t.at("mpfr"), t.at("korvex") / t.at("mpfr"));
+            std::printf("%-32s %12.2f %12.2f %8.1f\n", key.c_str(), t.at("korvex"), t.at("mpfr"),
+                        t.at("korvex") / t.at("mpfr"));
         }
     }
 

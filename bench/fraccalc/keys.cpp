@@ -22,18 +22,22 @@ struct setting_keys {
 
 // Settings start as radians, base e, no HYP, decimal; CLR keeps them.
 constexpr setting_keys settings[] = {
-    {"RAD", ""},
-    {"DEG", "ghuo"},
-    {"HYP RAD", "ghhhuo"},
-    {"HYP DEG", "ghhhujjuo"},
-    {"B2", "ghhuo"},
-    {"B10", "ghhuuo"},
-    {"FRACT", "f"},
+    {"RAD", ""},     {"DEG", "ghuo"},   {"HYP RAD", "ghhhuo"}, {"HYP DEG", "ghhhujjuo"},
+    {"B2", "ghhuo"}, {"B10", "ghhuuo"}, {"FRACT", "f"},
 };
 
 // Values to apply each key to: typed fractions and long (rounded) results.
-constexpr const char* operands[] = {"3/7",  ".5",  "22/7",  "2v", "1d7=", "p", "2vi", "3vd7=", "123456789/1000",
-                                    "1234567890123456789012345678901234567", "1/1234567890123456789012345678901234"};
+constexpr const char* operands[] = {"3/7",
+                                    ".5",
+                                    "22/7",
+                                    "2v",
+                                    "1d7=",
+                                    "p",
+                                    "2vi",
+                                    "3vd7=",
+                                    "123456789/1000",
+                                    "1234567890123456789012345678901234567",
+                                    "1/1234567890123456789012345678901234"};
 
 // One-operand keys, and two-operand keys with their right operand.
 constexpr const char* unary_keys[] = {"s", "k", "t", "S", "K", "T", "e", "l", "q", "v", "i", ";", "f"};
@@ -47,8 +51,7 @@ struct key_run {
 
 constexpr int repeats = 5;
 
-void measure(const char* setting_name, const std::string& prefix, const std::string& body,
-             std::vector<key_run>& runs) {
+void measure(const char* setting_name, const std::string& prefix, const std::string& body, std::vector<key_run>& runs) {
     const std::string keys = prefix + body;
     const std::size_t first = runs.size();
     for (char k : body) runs.push_back(key_run{setting_name, "", k, {}});

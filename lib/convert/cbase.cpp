@@ -110,4 +110,4 @@ void cbase(bignum x, mpword oldbase, bignum y) {
     setsign(negative ? -1 : 1, y);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -57,4 +57,4 @@ void putdig(std::int16_t n, bignum x, std::int16_t i) {
     trimlen(x);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -13,6 +13,6 @@ mpword digit_of(const mpword* x, int i);
 // Number of digits of the integer x; 0 for zero.
 int count_digits(const mpword* x);
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
 
 #endif

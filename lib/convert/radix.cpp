@@ -172,4 +172,4 @@ bool full_to_radix(const mpword* from, int count, bignum to, int limit) {
     return radix_writer(to, limit).write(a, n);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -21,6 +21,6 @@ bool radix_to_full(const mpword* from, int count, mpword oldbase, bignum to, int
 // `limit` words; `to` then holds its low `limit` words.
 bool full_to_radix(const mpword* from, int count, bignum to, int limit);
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
 
 #endif

@@ -284,4 +284,4 @@ std::int16_t cinstr(bignum x, const char* text) {
     return cinnum(x, nullptr);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -10,7 +10,9 @@ namespace {
 // when it ends, errors included.
 class in_text_base {
 public:
-    in_text_base() : digit_base_(lib.digit_base), word_base_(lib.word_base) { fixbase(static_cast<mpword>(lib.text_base)); }
+    in_text_base() : digit_base_(lib.digit_base), word_base_(lib.word_base) {
+        fixbase(static_cast<mpword>(lib.text_base));
+    }
     ~in_text_base() { fixbase(digit_base_); }
     in_text_base(const in_text_base&) = delete;
     in_text_base& operator=(const in_text_base&) = delete;
@@ -78,4 +80,4 @@ std::int16_t cotnum(bignum x, std::FILE* stream) {
     return count;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -1,7 +1,7 @@
 // Writing numbers as text in digit_base, to a stream or into the caller's
 // string: integers, fractions with "/", or fractions with a point.
-#include "digits.h"
 #include "../core/limbs.h"
+#include "digits.h"
 
 #include <algorithm>
 
@@ -26,7 +26,8 @@ char digit_character(mpword d) {
 class text_writer {
 public:
     explicit text_writer(std::FILE* stream)
-        : stream_(stream), string_(lib.to_string ? lib.write_ptr : nullptr),
+        : stream_(stream),
+          string_(lib.to_string ? lib.write_ptr : nullptr),
           bounded_(string_ != nullptr && string_ == lib.text_buf) {
         assert(string_ != nullptr || stream != nullptr);
     }
@@ -218,4 +219,4 @@ std::int16_t cotstr(bignum x, char* text) {
     return cotnum(x, nullptr);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -122,4 +122,4 @@ void decr(bignum x, std::int16_t n, bignum z) {
     addsub(x, -1, internals.scratch0, z);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -196,4 +196,4 @@ void mad(bignum x, bignum y, bignum z, bignum w, bignum q, bignum r) {
     if (q != r) numcopy(t, r);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

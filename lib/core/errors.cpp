@@ -17,10 +17,9 @@ constexpr const char* routine_names[] = {
 constexpr int routine_count = std::ssize(routine_names);
 
 // The error table, by error number; liberror ends each message with a newline.
-constexpr const char* error_messages[] = {
-    "",
+constexpr const char* error_messages[] = {"",
 #define KORVEX_ERROR_MESSAGE(name, message) message,
-    KORVEX_ERROR_LIST(KORVEX_ERROR_MESSAGE)
+                                          KORVEX_ERROR_LIST(KORVEX_ERROR_MESSAGE)
 #undef KORVEX_ERROR_MESSAGE
 };
 constexpr int error_count = std::ssize(error_messages);
@@ -36,9 +35,7 @@ const char* routine_name(int level) {
 
 }  // namespace
 
-const char* error_message(int n) {
-    return n > 0 && n < error_count ? error_messages[n] : "";
-}
+const char* error_message(int n) { return n > 0 && n < error_count ? error_messages[n] : ""; }
 
 void error_continue(bool on) {
     lib.continue_errors = on;
@@ -83,4 +80,4 @@ void liberror(std::int16_t n) {
     std::exit(1);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

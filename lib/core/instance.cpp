@@ -21,12 +21,10 @@ struct workspace_entry {
     bool double_length;
 };
 constexpr workspace_entry workspace[] = {
-    {&private_state::scratch0, true},   {&private_state::scratch1, false},
-    {&private_state::scratch2, false},  {&private_state::scratch3, false},
-    {&private_state::scratch4, false},  {&private_state::scratch5, true},
-    {&private_state::scratch6, true},   {&private_state::scratch7, true},
-    {&private_state::scratch8, false},  {&private_state::scratch9, false},
-    {&private_state::scratch10, false}, {&private_state::scratch11, false},
+    {&private_state::scratch0, true},   {&private_state::scratch1, false},  {&private_state::scratch2, false},
+    {&private_state::scratch3, false},  {&private_state::scratch4, false},  {&private_state::scratch5, true},
+    {&private_state::scratch6, true},   {&private_state::scratch7, true},   {&private_state::scratch8, false},
+    {&private_state::scratch9, false},  {&private_state::scratch10, false}, {&private_state::scratch11, false},
     {&private_state::scratch12, false}, {&private_state::scratch13, false},
 };
 
@@ -220,7 +218,8 @@ void set_from_magnitude(std::uint32_t m, bool negative, bignum x) {
 }  // namespace
 
 void intset(std::int16_t n, bignum x) {
-    const std::uint16_t magnitude = n < 0 ? static_cast<std::uint16_t>(-static_cast<int>(n)) : static_cast<std::uint16_t>(n);
+    const std::uint16_t magnitude =
+        n < 0 ? static_cast<std::uint16_t>(-static_cast<int>(n)) : static_cast<std::uint16_t>(n);
     set_from_magnitude(magnitude, n < 0, x);
 }
 
@@ -241,4 +240,4 @@ void setsign(std::int16_t s, bignum x) {
 
 int isflash(bignum x) { return ((x[0] & lib.length_mask) >> lib.den_shift) != 0; }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -230,8 +230,7 @@ namespace {
 // The batch of every quotient the leading parts x >= y decide.
 lehmer_batch leading_batch(std::int64_t x, std::int64_t y) {
     lehmer_batch m;
-    for (std::int64_t q = 0; lehmer_next(x, y, m, q);) {
-    }
+    for (std::int64_t q = 0; lehmer_next(x, y, m, q);) {}
     return m;
 }
 
@@ -302,8 +301,10 @@ int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bit
 }
 
 limb_divisor::limb_divisor(limb d)
-    : value(d), normal(static_cast<limb>(d << std::countl_zero(d))),
-      inverse(static_cast<limb>(~dlimb{0} / normal)), shift(std::countl_zero(d)) {
+    : value(d),
+      normal(static_cast<limb>(d << std::countl_zero(d))),
+      inverse(static_cast<limb>(~dlimb{0} / normal)),
+      shift(std::countl_zero(d)) {
     assert(d != 0);
 }
 
@@ -320,4 +321,4 @@ limb divrem_limb(limb* a, int n, const limb_divisor& d) {
     return r;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -263,7 +263,6 @@ private:
     std::uint64_t reciprocal_;
 };
 
-
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
 
 #endif

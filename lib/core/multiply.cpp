@@ -73,4 +73,4 @@ void multiply(bignum x, bignum y, bignum z) {
     numcopy(w, z);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -71,4 +71,4 @@ std::int16_t subdiv(bignum x, std::int16_t n, bignum z) {
     return x_negative ? static_cast<std::int16_t>(-r) : r;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -74,4 +74,4 @@ void shift(bignum x, std::int16_t n, bignum w) {
     set_length(w, m, negative);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

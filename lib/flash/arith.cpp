@@ -71,7 +71,8 @@ void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y) {
         n = static_cast<std::int16_t>(-n);
         d = static_cast<std::int16_t>(-d);
     }
-    bignum top = internals.scratch1, bottom = internals.scratch2, product = internals.scratch5, den = internals.scratch6;
+    bignum top = internals.scratch1, bottom = internals.scratch2, product = internals.scratch5,
+           den = internals.scratch6;
     ftop(x, top);
     fbottom(x, bottom);
     // Cancel what d shares with the numerator and n with the denominator.
@@ -132,4 +133,4 @@ void ftrunc(bignum x, bignum y, bignum z) {
     if (z != y) fpack(top, bottom, z);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -51,7 +51,8 @@ void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z) {
     const int old_length = numwords(z);
     bool negative = x_negative;
     std::int64_t top = in_base([&](auto arith) {
-        std::int64_t high = combine_digits(arith, z + 1, x + 1, nx, magnitude(cx), y + 1, ny, magnitude(cy), difference);
+        std::int64_t high =
+            combine_digits(arith, z + 1, x + 1, nx, magnitude(cx), y + 1, ny, magnitude(cy), difference);
         if (high < 0) {
             negative = y_negative;
             high = -high - negate_digits(arith, z + 1, n);
@@ -208,4 +209,4 @@ void build(bignum p, generator g) {
     if (q != -1) lib.last_exact = 0;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -106,8 +106,8 @@ bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z) {
     const limb_part& smaller = num_larger ? den : num;
     limb* g = copy_limbs(limb_space(0), larger.limbs, larger.count);
     limb* b = copy_limbs(limb_space(1), smaller.limbs, smaller.count);
-    const int limit = give_up_bits(limb_bit_length(larger.limbs, larger.count),
-                                   limb_bit_length(smaller.limbs, smaller.count), words);
+    const int limit =
+        give_up_bits(limb_bit_length(larger.limbs, larger.count), limb_bit_length(smaller.limbs, smaller.count), words);
     const int g_count = limb_gcd(g, larger.count, b, smaller.count, limb_space(2), limb_space(3), limit);
     if (g_count == 0) return false;
     if (g_count > 1 || g[0] != 1) {
@@ -136,4 +136,4 @@ bool exact_quotient(bignum num, bignum den, bool negative, bignum z) {
     return false;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

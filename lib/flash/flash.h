@@ -76,6 +76,6 @@ void walk_quotient(bool negative, bignum z);
 // it does not apply (the general flop then runs). The caller holds the trace.
 bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z);
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
 
 #endif

@@ -107,4 +107,4 @@ void dconv_scaled(double d, int exponent, bignum p, bignum spare) {
     }
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -241,7 +241,8 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             apply_full_batch(a, b);
             continue;
         }
-        combine(a, static_cast<cofactor>(internals.ratio_a), b, static_cast<cofactor>(internals.ratio_b), internals.scratch0);
+        combine(a, static_cast<cofactor>(internals.ratio_a), b, static_cast<cofactor>(internals.ratio_b),
+                internals.scratch0);
         combine(a, static_cast<cofactor>(internals.ratio_k), b, static_cast<cofactor>(internals.ratio_d), b);
         numcopy(internals.scratch0, a);
     }
@@ -340,7 +341,8 @@ std::int16_t gen_sqrt(bignum p, std::int16_t i) {
         internals.sqrt_index = 0;
     } else if (i != internals.sqrt_index && internals.sqrt_quotient >= 0) {
         const int v = internals.sqrt_v;
-        internals.sqrt_v = static_cast<std::int16_t>((internals.sqrt_u_prev - internals.sqrt_u) * internals.sqrt_quotient + internals.sqrt_v_prev);
+        internals.sqrt_v = static_cast<std::int16_t>(
+            (internals.sqrt_u_prev - internals.sqrt_u) * internals.sqrt_quotient + internals.sqrt_v_prev);
         internals.sqrt_v_prev = static_cast<std::int16_t>(v);
         internals.sqrt_index = i;
         if (internals.sqrt_v == 0) return internals.sqrt_quotient = -1;  // N was a square: the root is r0
@@ -353,4 +355,4 @@ std::int16_t gen_sqrt(bignum p, std::int16_t i) {
     return lib.size_limit;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -52,7 +52,8 @@ limb_part load(limb* to, const word_part& p) {
     for (int i = 0; i < whole; ++i) std::memcpy(to + i, p.words + i * per_limb, sizeof(limb));
     if (count > whole) {
         limb top = 0;
-        for (int j = whole * per_limb; j < p.count; ++j) top |= static_cast<limb>(p.words[j]) << (word_size_bits * (j % per_limb));
+        for (int j = whole * per_limb; j < p.count; ++j)
+            top |= static_cast<limb>(p.words[j]) << (word_size_bits * (j % per_limb));
         to[whole] = top;
     }
     to[count] = 0;
@@ -142,8 +143,8 @@ void store(bignum x, const signed_part& s) {
 }
 
 bool is_workspace(bignum z) {
-    for (bignum w : {internals.scratch0, internals.scratch1, internals.scratch2, internals.scratch3,
-                     internals.scratch4, internals.scratch5, internals.scratch6, internals.scratch7})
+    for (bignum w : {internals.scratch0, internals.scratch1, internals.scratch2, internals.scratch3, internals.scratch4,
+                     internals.scratch5, internals.scratch6, internals.scratch7})
         if (z == w) return true;
     return false;
 }
@@ -172,7 +173,8 @@ bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     for (int t = 0; t < 4; ++t) {
         if (op[t + 1] == 0) continue;
         const int a = factors[codes[t]][0], b = factors[codes[t]][1];
-        accumulate(sums[t / 2], term(limb_space(6), loaded[a], loaded[b], negative_part[a] != negative_part[b], op[t + 1]));
+        accumulate(sums[t / 2],
+                   term(limb_space(6), loaded[a], loaded[b], negative_part[a] != negative_part[b], op[t + 1]));
     }
 
     signed_part& num = sums[0];
@@ -196,4 +198,4 @@ bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     return true;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

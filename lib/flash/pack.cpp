@@ -85,4 +85,4 @@ bool ffits(bignum a, bignum b, std::int16_t limit) {
     return la + lb <= limit;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -81,4 +81,4 @@ void walk_quotient(bool negative, bignum z) {
     if (negative && lib.err_code == 0) numneg(z, z);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

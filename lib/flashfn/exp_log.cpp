@@ -60,8 +60,8 @@ void fexp(bignum x, bignum y) {
         // e^f - 1 = f/(1 - f/(2 + f/(3 - f/(2 + f/(5 - ...))))), from the bottom.
         numzero(u);
         for (std::int16_t j = m; j >= 1; --j) {
-            const flop_vector level = (j & 1) ? flop_ratio({term_x, 1}, no_term, {term_y, -1}, {term_one, j})
-                                              : x_over_y_plus(2);
+            const flop_vector level =
+                (j & 1) ? flop_ratio({term_x, 1}, no_term, {term_y, -1}, {term_one, j}) : x_over_y_plus(2);
             flop(f, u, level.op, u);
         }
         // Undo the halving: (1 + u)^2 - 1 = u^2 + 2u, h times.
@@ -132,4 +132,4 @@ void flog(bignum x, bignum y) {
     if (below_one) numneg(y, y);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

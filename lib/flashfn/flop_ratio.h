@@ -40,8 +40,7 @@ struct flop_vector {
 
 // (top1 + top2) / (bottom1 + bottom2). The first term of each sum is the one
 // flop starts it with, so its weight may not be 0.
-constexpr flop_vector flop_ratio(weighted_term top1, weighted_term top2, weighted_term bottom1,
-                                 weighted_term bottom2) {
+constexpr flop_vector flop_ratio(weighted_term top1, weighted_term top2, weighted_term bottom1, weighted_term bottom2) {
     assert(top1.weight != 0 && bottom1.weight != 0);
     const int selector = top1.term << 6 | top2.term << 4 | bottom1.term << 2 | bottom2.term;
     return {{static_cast<std::int16_t>(selector), top1.weight, top2.weight, bottom1.weight, bottom2.weight}};

@@ -141,4 +141,4 @@ void facosh(bignum x, bignum y) {
     log_of_root_sum(x, y, -1, false);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -70,4 +70,4 @@ void fpi(bignum p) {
     }
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

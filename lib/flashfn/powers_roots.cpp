@@ -198,4 +198,4 @@ void fpowf(bignum x, bignum y, bignum z) {
     fexp(z, z);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -216,4 +216,4 @@ void facos(bignum x, bignum y) {
     flop(y, lib.pi_cache, from_half_pi.op, y);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

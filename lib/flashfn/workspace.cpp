@@ -56,4 +56,4 @@ bool pi_for_root(bignum operand) {
     return true;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

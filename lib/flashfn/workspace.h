@@ -42,8 +42,14 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 // entry and the numbers it holds while it calls others, and entering a routine
 // that uses a held number fails an assertion.
 enum workspace_number : unsigned {
-    ws7 = 1u << 7, ws8 = 1u << 8, ws9 = 1u << 9, ws10 = 1u << 10, ws11 = 1u << 11,
-    ws12 = 1u << 12, ws13 = 1u << 13, ws_pi = 1u << 14,
+    ws7 = 1u << 7,
+    ws8 = 1u << 8,
+    ws9 = 1u << 9,
+    ws10 = 1u << 10,
+    ws11 = 1u << 11,
+    ws12 = 1u << 12,
+    ws13 = 1u << 13,
+    ws_pi = 1u << 14,
 };
 
 #ifndef NDEBUG
@@ -52,7 +58,8 @@ extern thread_local unsigned workspace_held;
 
 // Declares the workspace numbers a routine is about to use.
 inline void workspace_uses([[maybe_unused]] unsigned numbers) {
-    assert((workspace_held & numbers) == 0 && "an elementary function was entered while its caller holds its workspace");
+    assert((workspace_held & numbers) == 0 &&
+           "an elementary function was entered while its caller holds its workspace");
 }
 
 // Marks workspace numbers as holding a value for the guard's lifetime.
@@ -126,6 +133,6 @@ bool pi_for_root(bignum operand);
 // which would call fpi again.
 inline bool computing_pi() { return internals.pi_in_progress; }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
 
 #endif

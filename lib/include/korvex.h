@@ -100,8 +100,8 @@ struct library_state {
     std::int16_t size_limit;
     mpword sign_bit, length_mask, part_mask;
     int den_shift;
-    mpword digit_base;   // base whose digits one word holds; 0 = the full base
-    mpword word_base;    // internal base; 0 = the full base
+    mpword digit_base;  // base whose digits one word holds; 0 = the full base
+    mpword word_base;   // internal base; 0 = the full base
     std::int16_t word_digits;
     std::int16_t word_bits;
     mpword word_pow2;
@@ -123,7 +123,7 @@ struct library_state {
 
     std::int16_t* small_primes;  // 2, the odd primes in order, then 0
     int lib_active;
-    std::uint64_t instance_id;   // unique to each korsys in the process; 0 before
+    std::uint64_t instance_id;  // unique to each korsys in the process; 0 before
 
     // pi as last computed by fpi (0 until then); a program may also set it
     // from text, as the calculator does, to spare the computation.
@@ -171,24 +171,24 @@ extern thread_local constinit library_state lib;
 // ---------------------------------------------------------------------------
 // Error numbers. The numbers are public and programs test them, so a new error
 // goes at the end of the list.
-#define KORVEX_ERROR_LIST(X)                                                                       \
-    X(base_too_big, "Number base too big for representation") /* text in base 0 or past 256 */     \
-    X(divide_by_zero, "Division by zero attempted")                                                \
-    X(overflow, "Overflow - Number too big") /* a result past the capacity */                      \
-    X(negative, "Internal result is negative")                                                     \
-    X(input_format, "Input format error")                                                          \
-    X(illegal_base, "Illegal number base")                                                         \
-    X(illegal_parameter, "Illegal parameter usage") /* two outputs that must differ are one */     \
-    X(out_of_space, "Out of space")                                                                \
-    X(even_root, "Even root of a negative number")                                                 \
-    X(negative_power, "Raising integer to negative power")                                         \
-    X(illegal_root, "Attempt to take illegal root")                                                \
-    X(flash_operand, "Integer operation attempted on Flash number")                                \
-    X(flash_overflow, "Flash overflow")                                                            \
-    X(numbers_too_big, "Numbers too big") /* korsys sizes past the length word */                  \
-    X(log_nonpositive, "Log of a non-positive number")                                             \
-    X(double_to_flash, "Double to flash conversation failure")                                     \
-    X(buffer_overflow, "I/O buffer overflow") /* text past the 1024-byte buffer */                 \
+#define KORVEX_ERROR_LIST(X)                                                                   \
+    X(base_too_big, "Number base too big for representation") /* text in base 0 or past 256 */ \
+    X(divide_by_zero, "Division by zero attempted")                                            \
+    X(overflow, "Overflow - Number too big") /* a result past the capacity */                  \
+    X(negative, "Internal result is negative")                                                 \
+    X(input_format, "Input format error")                                                      \
+    X(illegal_base, "Illegal number base")                                                     \
+    X(illegal_parameter, "Illegal parameter usage") /* two outputs that must differ are one */ \
+    X(out_of_space, "Out of space")                                                            \
+    X(even_root, "Even root of a negative number")                                             \
+    X(negative_power, "Raising integer to negative power")                                     \
+    X(illegal_root, "Attempt to take illegal root")                                            \
+    X(flash_operand, "Integer operation attempted on Flash number")                            \
+    X(flash_overflow, "Flash overflow")                                                        \
+    X(numbers_too_big, "Numbers too big") /* korsys sizes past the length word */              \
+    X(log_nonpositive, "Log of a non-positive number")                                         \
+    X(double_to_flash, "Double to flash conversation failure")                                 \
+    X(buffer_overflow, "I/O buffer overflow") /* text past the 1024-byte buffer */             \
     X(not_initialised, "KORVEX not initialised - no call to korsys()")
 
 // error_none (0) is no error; error_base_too_big is 1 and so on down the list.
@@ -255,22 +255,22 @@ std::uint32_t rng_next();
 // Addition, subtraction and small operands (integers only). Any output may
 // be any input; results past max_words report error_overflow.
 
-void add(bignum x, bignum y, bignum z);                    // z = x + y; traced
-void subtract(bignum x, bignum y, bignum z);               // z = x - y; traced
-void incr(bignum x, std::int16_t n, bignum z);             // z = x + n; traced
-void decr(bignum x, std::int16_t n, bignum z);             // z = x - n; traced
-void premult(bignum x, std::int16_t n, bignum z);          // z = x * n; traced
+void add(bignum x, bignum y, bignum z);            // z = x + y; traced
+void subtract(bignum x, bignum y, bignum z);       // z = x - y; traced
+void incr(bignum x, std::int16_t n, bignum z);     // z = x + n; traced
+void decr(bignum x, std::int16_t n, bignum z);     // z = x - n; traced
+void premult(bignum x, std::int16_t n, bignum z);  // z = x * n; traced
 // z = x / n truncated toward zero; returns the remainder (sign of x). Traced;
 // error_divide_by_zero for n = 0.
 std::int16_t subdiv(bignum x, std::int16_t n, bignum z);
 // w = x * B^n (B the internal base); n < 0 divides by B^-n, truncating. Traced.
 void shift(bignum x, std::int16_t n, bignum w);
 // Untraced helpers, called on numbers already checked.
-int numcmp(bignum x, bignum y);      // -1, 0 or +1: the signed comparison of integers
-void numcopy(bignum x, bignum y);    // y = x (flash numbers too); nothing while an error is pending
-void numneg(bignum x, bignum y);     // y = -x
-void numabs(bignum x, bignum y);     // y = |x|
-void trimlen(bignum x);              // drops leading zero words
+int numcmp(bignum x, bignum y);    // -1, 0 or +1: the signed comparison of integers
+void numcopy(bignum x, bignum y);  // y = x (flash numbers too); nothing while an error is pending
+void numneg(bignum x, bignum y);   // y = -x
+void numabs(bignum x, bignum y);   // y = |x|
+void trimlen(bignum x);            // drops leading zero words
 // The value of x when it is one word below 16384, else +-16384; 0 for zero.
 std::int16_t numint(bignum x);
 void addsub(bignum x, int d, bignum y, bignum z);  // z = x + y (d = 1) or x - y (d = -1)
@@ -307,8 +307,8 @@ void mad(bignum x, bignum y, bignum z, bignum w, bignum q, bignum r);
 // for a zero denominator or parts that do not fit, error_illegal_parameter for
 // f = denominator, error_flash_operand for a flash part.
 void fpack(bignum numerator, bignum denominator, bignum f);
-void ftop(bignum x, bignum y);     // y = the numerator of x, with its sign (x itself for an integer)
-void fbottom(bignum x, bignum y);  // y = the denominator of x, positive (1 for an integer)
+void ftop(bignum x, bignum y);                       // y = the numerator of x, with its sign (x itself for an integer)
+void fbottom(bignum x, bignum y);                    // y = the denominator of x, positive (1 for an integer)
 bool ffits(bignum a, bignum b, std::int16_t limit);  // a/b packs within `limit` words
 
 // ---------------------------------------------------------------------------
@@ -316,15 +316,15 @@ bool ffits(bignum a, bignum b, std::int16_t limit);  // a/b packs within `limit`
 // to the closest continued-fraction convergent that fits when they do not
 // (lib.last_exact is then cleared). All traced.
 
-void fadd(bignum x, bignum y, bignum z);  // z = x + y
-void fsub(bignum x, bignum y, bignum z);  // z = x - y
-void fmul(bignum x, bignum y, bignum z);  // z = x * y
-void fdiv(bignum x, bignum y, bignum z);  // z = x / y; error_flash_overflow for y = 0
+void fadd(bignum x, bignum y, bignum z);                         // z = x + y
+void fsub(bignum x, bignum y, bignum z);                         // z = x - y
+void fmul(bignum x, bignum y, bignum z);                         // z = x * y
+void fdiv(bignum x, bignum y, bignum z);                         // z = x / y; error_flash_overflow for y = 0
 void fincr(bignum x, std::int16_t n, std::int16_t d, bignum y);  // y = x + n/d
 void fpmul(bignum x, std::int16_t n, std::int16_t d, bignum y);  // y = x * n/d
-void frecip(bignum x, bignum y);          // y = 1/x; error_flash_overflow for x = 0
-std::int16_t fcomp(bignum x, bignum y);   // -1, 0 or +1
-void fconv(std::int16_t n, std::int16_t d, bignum f);  // f = n/d, not reduced; error_flash_overflow for d = 0
+void frecip(bignum x, bignum y);                                 // y = 1/x; error_flash_overflow for x = 0
+std::int16_t fcomp(bignum x, bignum y);                          // -1, 0 or +1
+void fconv(std::int16_t n, std::int16_t d, bignum f);            // f = n/d, not reduced; error_flash_overflow for d = 0
 // y = x truncated toward zero (an integer), z = x - y; z = y keeps only y.
 void ftrunc(bignum x, bignum y, bignum z);
 
@@ -358,9 +358,9 @@ double fdsize(bignum x);
 // Elementary functions of flash numbers: results at the full capacity,
 // rounded. The output may be the input. All traced.
 
-void fpi(bignum p);                  // p = pi (kept in pi_cache for the next call)
-void fexp(bignum x, bignum y);       // y = e^x; error_flash_overflow when it does not fit
-void flog(bignum x, bignum y);       // y = ln x; error_log_nonpositive for x <= 0
+void fpi(bignum p);                               // p = pi (kept in pi_cache for the next call)
+void fexp(bignum x, bignum y);                    // y = e^x; error_flash_overflow when it does not fit
+void flog(bignum x, bignum y);                    // y = ln x; error_log_nonpositive for x <= 0
 void fpower(bignum x, std::int16_t n, bignum w);  // w = x^n (n < 0: (1/x)^-n)
 // w = the n-th root of x (n < 0: 1/root); returns 1 when exact.
 // error_even_root for an even root of a negative x, error_illegal_root for n = 0.
@@ -371,18 +371,18 @@ std::int16_t smallroot(std::int16_t a, std::int16_t b);  // integer square root 
 // Folds x in place into 0..pi/2 for the tangent (kind 1), sine (2) or cosine
 // (3); returns the sign the result takes (+1 or -1).
 std::int16_t freduce(int kind, bignum x);
-void ftan(bignum x, bignum y);   // y = tan x
-void fatan(bignum x, bignum y);  // y = arctan x, in -pi/2..pi/2
-void fsin(bignum x, bignum y);   // y = sin x
-void fasin(bignum x, bignum y);  // y = arcsin x, in -pi/2..pi/2
-void fcos(bignum x, bignum y);   // y = cos x
-void facos(bignum x, bignum y);  // y = arccos x = pi/2 - arcsin x
-void ftanh(bignum x, bignum y);  // y = tanh x
-void fatanh(bignum x, bignum y); // y = artanh x; error_flash_overflow at +-1
-void fsinh(bignum x, bignum y);  // y = sinh x
-void fasinh(bignum x, bignum y); // y = arsinh x
-void fcosh(bignum x, bignum y);  // y = cosh x
-void facosh(bignum x, bignum y); // y = arcosh x; error_even_root below 1
+void ftan(bignum x, bignum y);    // y = tan x
+void fatan(bignum x, bignum y);   // y = arctan x, in -pi/2..pi/2
+void fsin(bignum x, bignum y);    // y = sin x
+void fasin(bignum x, bignum y);   // y = arcsin x, in -pi/2..pi/2
+void fcos(bignum x, bignum y);    // y = cos x
+void facos(bignum x, bignum y);   // y = arccos x = pi/2 - arcsin x
+void ftanh(bignum x, bignum y);   // y = tanh x
+void fatanh(bignum x, bignum y);  // y = artanh x; error_flash_overflow at +-1
+void fsinh(bignum x, bignum y);   // y = sinh x
+void fasinh(bignum x, bignum y);  // y = arsinh x
+void fcosh(bignum x, bignum y);   // y = cosh x
+void facosh(bignum x, bignum y);  // y = arcosh x; error_even_root below 1
 
 // ---------------------------------------------------------------------------
 // Number bases and digits
@@ -412,8 +412,8 @@ std::int16_t digitcount(bignum x);               // digits of a non-zero integer
 // a point. All traced. Numbers near the capacity may not convert in bases
 // that are not powers of 2 (the conversion's words hold fewer bits):
 // error_overflow.
-std::int16_t innum(bignum x, std::FILE* stream);   // reads a line
-std::int16_t otnum(bignum x, std::FILE* stream);   // writes and ends the line
+std::int16_t innum(bignum x, std::FILE* stream);  // reads a line
+std::int16_t otnum(bignum x, std::FILE* stream);  // writes and ends the line
 std::int16_t instr(bignum x, const char* text);
 std::int16_t otstr(bignum x, char* text);
 std::int16_t cinnum(bignum x, std::FILE* stream);
@@ -445,10 +445,10 @@ std::int16_t smallgcd(std::int16_t a, std::int16_t b);  // Euclid; may be negati
 // ---------------------------------------------------------------------------
 // Powers, roots and bits (integers)
 
-std::int16_t log2(bignum x);                       // bits of |x| (0 for zero); traced
-void exp2(std::int16_t n, bignum x);               // x = 2^n; traced; error_negative_power for n < 0
-void sftbit(bignum x, std::int16_t n, bignum z);   // z = x * 2^n; n < 0 divides, truncating; traced
-int bittest(bignum x, std::int16_t i);             // bit i of |x| (0 the lowest)
+std::int16_t log2(bignum x);                      // bits of |x| (0 for zero); traced
+void exp2(std::int16_t n, bignum x);              // x = 2^n; traced; error_negative_power for n < 0
+void sftbit(bignum x, std::int16_t n, bignum z);  // z = x * 2^n; n < 0 divides, truncating; traced
+int bittest(bignum x, std::int16_t i);            // bit i of |x| (0 the lowest)
 // w = x^n mod m (0 <= n); m = w gives x^n itself. 0^n = 0, x^0 = 1. Traced;
 // error_negative_power for n < 0, error_overflow when x^n does not fit.
 void power(bignum x, std::int16_t n, bignum m, bignum w);

@@ -159,7 +159,8 @@ protected:
         other.own();
         std::memcpy(words_, other.words_, (static_cast<std::size_t>(numwords(other.words_)) + 1) * sizeof(mpword));
     }
-    number(number&& other) noexcept : words_(std::exchange(other.words_, nullptr)), owner_(std::exchange(other.owner_, 0)) {}
+    number(number&& other) noexcept
+        : words_(std::exchange(other.words_, nullptr)), owner_(std::exchange(other.owner_, 0)) {}
     ~number() { release(words_, owner_); }
     void swap(number& other) noexcept {
         std::swap(words_, other.words_);
@@ -175,9 +176,9 @@ private:
 // Built-in integers that values are made from (bool and the character types
 // excluded, so that text and flags are not taken for numbers).
 template <class T>
-concept builtin_integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                          !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
-                          !std::same_as<T, char32_t>;
+concept builtin_integer =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 struct flash_access;
 void set_integer(bignum x, unsigned long long magnitude, bool negative);
@@ -234,7 +235,8 @@ public:
         const unsigned long long m = detail::magnitude_of(data());
         const bool negative = sign() < 0;
         using U = std::make_unsigned_t<T>;
-        const auto limit = static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative && std::is_signed_v<T>);
+        const auto limit =
+            static_cast<unsigned long long>(std::numeric_limits<T>::max()) + (negative && std::is_signed_v<T>);
         if (m > limit || (negative && std::is_unsigned_v<T>)) detail::raise(error_overflow);
         return static_cast<T>(negative ? static_cast<U>(U{0} - static_cast<U>(m)) : static_cast<U>(m));
     }
@@ -294,7 +296,6 @@ public:
     friend std::strong_ordering operator<=>(const integer& x, const integer& y) {
         return numcmp(x.data(), y.data()) <=> 0;
     }
-
 };
 
 // Quotient and remainder at once (truncated division).
@@ -343,8 +344,8 @@ class flash : public detail::number {
 public:
     flash() = default;
     template <detail::builtin_integer T>
-    flash(T n) : flash(integer(n)) {}  // NOLINT: implicit
-    flash(const integer& n);           // NOLINT: implicit, exact
+    flash(T n) : flash(integer(n)) {}                             // NOLINT: implicit
+    flash(const integer& n);                                      // NOLINT: implicit, exact
     flash(const integer& numerator, const integer& denominator);  // error 2 for a zero denominator
     // Text in base 2..60: "-22/7", "3.25", "12", reduced, and rounded if it
     // does not fit; error 5 for other text, 3 for a part past the capacity.
@@ -426,11 +427,11 @@ flash abs(flash x);
 // results are rounded (exact() false) unless the value is a special case
 // (exp(0), log(1), sin(0), a root that is exact, ...).
 flash pi();
-flash exp(const flash& x);                 // error 13 when e^x does not fit
-flash log(const flash& x);                 // error 15 for x <= 0
-flash pow(const flash& x, long n);         // error 7 when n is beyond 16 bits
+flash exp(const flash& x);          // error 13 when e^x does not fit
+flash log(const flash& x);          // error 15 for x <= 0
+flash pow(const flash& x, long n);  // error 7 when n is beyond 16 bits
 flash pow(const flash& x, const flash& y);
-flash root(const flash& x, long n);        // n-th root; error 9 for even roots of negatives
+flash root(const flash& x, long n);  // n-th root; error 9 for even roots of negatives
 flash sqrt(const flash& x);
 flash sin(const flash& x);
 flash cos(const flash& x);
@@ -442,8 +443,8 @@ flash sinh(const flash& x);
 flash cosh(const flash& x);
 flash tanh(const flash& x);
 flash asinh(const flash& x);
-flash acosh(const flash& x);               // error 9 below 1
-flash atanh(const flash& x);               // error 13 at +-1
+flash acosh(const flash& x);  // error 9 below 1
+flash atanh(const flash& x);  // error 13 at +-1
 
 // ---------------------------------------------------------------------------
 // Streams: integers in the stream's base (dec, hex, oct), flash numbers in

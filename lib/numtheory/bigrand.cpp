@@ -45,4 +45,4 @@ void bigdig(std::int16_t n, mpword b, bignum x) {
     } while (numcmp(x, q) < 0);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

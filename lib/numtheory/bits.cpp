@@ -87,4 +87,4 @@ int bittest(bignum x, std::int16_t i) {
     return (x[word] >> (i % word_size_bits)) & 1;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

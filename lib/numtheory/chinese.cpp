@@ -20,7 +20,8 @@ int crt_init(std::int16_t r, bignum* moduli) {
         if (numint(moduli[i]) < 2) return 0;
     internals.chinese_count = r;
     traced routine(TRACE_CRT_INIT);
-    internals.chinese_inverses = static_cast<bignum*>(std::calloc(static_cast<std::size_t>(pair_count(r)), sizeof(bignum)));
+    internals.chinese_inverses =
+        static_cast<bignum*>(std::calloc(static_cast<std::size_t>(pair_count(r)), sizeof(bignum)));
     internals.chinese_digits = static_cast<bignum*>(std::calloc(static_cast<std::size_t>(r), sizeof(bignum)));
     if (internals.chinese_inverses == nullptr || internals.chinese_digits == nullptr) {
         std::free(internals.chinese_inverses);
@@ -87,4 +88,4 @@ void chinese_done() {
     internals.chinese_count = 0;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -371,4 +371,4 @@ std::int16_t xgcd(bignum x, bignum y, bignum xd, bignum yd, bignum z) {
     return numint(X);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -23,8 +23,7 @@ bool montgomery::applies(bignum m) {
     return limbs_available && lib.word_base == 0 && (m[1] & 1) != 0 && internals.limb_scratch != nullptr;
 }
 
-montgomery::montgomery(bignum m)
-    : words_(intlen(m)), n_((words_ * word_size_bits + limb_bits - 1) / limb_bits) {
+montgomery::montgomery(bignum m) : words_(intlen(m)), n_((words_ * word_size_bits + limb_bits - 1) / limb_bits) {
     assert(applies(m));
     // The limb workspace holds at least four double-length numbers: the
     // modulus, two values and a double-length product fit with room to spare.
@@ -103,7 +102,8 @@ void montgomery::mul_word(limb* r, limb a) const {
     auto at = [](const limb* p, int i) -> limb { return i >= 0 ? p[i] : 0; };
     auto shifted = [s](limb hi, limb lo) -> limb { return s == 0 ? hi : (hi << s) | (lo >> (limb_bits - s)); };
     const limb v1 = shifted(m_[n_ - 1], at(m_, n_ - 2)), v2 = shifted(at(m_, n_ - 2), at(m_, n_ - 3));
-    const limb u2 = shifted(t[n_], t[n_ - 1]), u1 = shifted(t[n_ - 1], at(t, n_ - 2)), u0 = shifted(at(t, n_ - 2), at(t, n_ - 3));
+    const limb u2 = shifted(t[n_], t[n_ - 1]), u1 = shifted(t[n_ - 1], at(t, n_ - 2)),
+               u0 = shifted(at(t, n_ - 2), at(t, n_ - 3));
     const dlimb top = (static_cast<dlimb>(u2) << limb_bits) | u1;
     dlimb qhat = top / v1, rhat = top % v1;
     while ((qhat >> limb_bits) != 0 || qhat * v2 > ((rhat << limb_bits) | u0)) {
@@ -117,4 +117,4 @@ void montgomery::mul_word(limb* r, limb a) const {
     std::memcpy(r, t, sizeof(limb) * static_cast<std::size_t>(n_));
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -43,14 +43,14 @@ public:
 private:
     void redc(limb* r) const;
 
-    int words_;     // words of the modulus
-    int n_;         // limbs of the modulus
+    int words_;  // words of the modulus
+    int n_;      // limbs of the modulus
     limb* m_;
     limb* values_;
     limb* t_;       // a double-length product
     limb inverse_;  // -1/m mod 2^64
 };
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
 
 #endif

@@ -222,4 +222,4 @@ void powmod(bignum x, bignum y, bignum m, bignum w) {
     if (negative && w[0] != 0) w[0] |= lib.sign_bit;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

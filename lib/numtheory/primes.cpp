@@ -35,7 +35,8 @@ void gprime(std::int16_t maxp) {
         ++count;
     }
     std::free(lib.small_primes);
-    lib.small_primes = static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(count) + 2, sizeof(std::int16_t)));
+    lib.small_primes =
+        static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(count) + 2, sizeof(std::int16_t)));
     if (lib.small_primes == nullptr) {
         std::free(candidate);
         liberror(error_out_of_space);
@@ -120,4 +121,4 @@ void nxprime(bignum x, bignum y) {
     } while (!isprime(y) && lib.err_code == 0);
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -33,4 +33,4 @@ std::uint32_t rng_next() {
     return internals.rng_table[0];
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -89,4 +89,4 @@ int nroot(bignum x, std::int16_t n, bignum w) {
     return exact;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

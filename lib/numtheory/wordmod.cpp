@@ -130,4 +130,4 @@ std::int16_t smallgcd(std::int16_t a, std::int16_t b) {
     return a;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -130,7 +130,6 @@ std::strong_ordering operator<=>(const flash& x, const flash& y) {
     return order <=> 0;
 }
 
-
 namespace {
 
 template <void (*routine)(bignum, bignum)>
@@ -174,4 +173,4 @@ flash root(const flash& x, long n) {
 
 flash sqrt(const flash& x) { return root(x, 2); }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

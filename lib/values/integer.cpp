@@ -36,7 +36,9 @@ integer::integer(double d) {
     if (!std::isfinite(d)) detail::raise(error_double_to_flash);
     if (std::fabs(d) < 9.2e18) {
         const auto whole = static_cast<long long>(d);
-        detail::set_integer(raw(), whole < 0 ? 0ull - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole), whole < 0);
+        detail::set_integer(
+            raw(), whole < 0 ? 0ull - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole),
+            whole < 0);
         return;
     }
     // d = mantissa * 2^shift exactly, with a 53-bit mantissa and shift > 0.
@@ -158,4 +160,4 @@ integer abs(integer x) {
     return x;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

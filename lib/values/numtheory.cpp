@@ -110,4 +110,4 @@ integer chinese_remainder(const std::vector<integer>& residues, const std::vecto
     return z;
 }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -79,4 +79,4 @@ session::~session() {
 
 long session::capacity_bits() noexcept { return lib.lib_active ? long{lib.max_words} * word_size_bits : 0; }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

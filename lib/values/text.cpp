@@ -43,7 +43,8 @@ void read_digits(std::string_view digits, int base, integer& x) {
     integer chunk;
     for (std::size_t at = 0; at < digits.size(); at += static_cast<std::size_t>(per_chunk)) {
         const std::string part(digits.substr(at, static_cast<std::size_t>(per_chunk)));
-        if (base <= 60 && !std::all_of(part.begin(), part.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        if (base <= 60 && !std::all_of(part.begin(), part.end(),
+                                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             detail::raise(error_input_format);
         lib.read_length = static_cast<std::int16_t>(part.size());
         cinstr(chunk.data(), part.c_str());
@@ -232,4 +233,4 @@ std::istream& operator>>(std::istream& in, integer& x) {
 
 std::istream& operator>>(std::istream& in, flash& x) { return read_value(in, x, 10); }
 
-}  // namespace korvex
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -40,7 +40,9 @@ TEST(Cbase, BothWaysBetweenFullAndOtherBases) {
         for (int other : {0, 10, 3, 16, 60, 200, 256}) {
             const mpword home = lib.word_base;
             for (int trial = 0; trial < 30; ++trial) {
-                const int top = 1 + static_cast<int>(random_below(rng, lib.max_words / 3));  // denominators stay within the length word in base 200
+                const int top =
+                    1 + static_cast<int>(random_below(
+                            rng, lib.max_words / 3));  // denominators stay within the length word in base 200
                 const mpz_class n = (trial % 2 ? -1 : 1) * mpz_class(random_words(rng, top, trial % 3 == 0));
                 const mpz_class d = trial % 4 == 0 ? mpz_class(1) : mpz_class(random_words(rng, top, false) + 2);
                 set_fraction(n, d, x);

@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Configs, RoundTrip, ::testing::ValuesIn(arithmetic_conf
 // otstr and instr write and read in the library's own base, with no conversion:
 // bases of several digits per word, of one, and bytes (the key issuer's set-up).
 TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
-    const config configs[] = {{100, 10, "base10"}, {60, 16, "base16"}, {90, 3, "base3"},
-                              {40, 60, "base60"}, {50, 200, "base200"}, {200, 256, "base256"}};
+    const config configs[] = {{100, 10, "base10"}, {60, 16, "base16"},   {90, 3, "base3"},
+                              {40, 60, "base60"},  {50, 200, "base200"}, {200, 256, "base256"}};
     gmp_randclass rng{gmp_randinit_default};
     char text[1024];
     for (const config& c : configs) {

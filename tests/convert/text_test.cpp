@@ -120,21 +120,11 @@ TEST_F(Text, WritesEachForm) {
         const char* text;
     };
     const write_case cases[] = {
-        {10, false, "0", "0"},
-        {16, false, "-255", "-FF"},
-        {10, false, "1/3", "1/3"},
-        {10, false, "-22/7", "-22/7"},
-        {10, true, "3/4", ".75"},
-        {10, true, "3/2", "1.5"},
-        {10, true, "-3/2", "-1.5"},
-        {10, true, "4/2", "2.0"},
-        {10, true, "1/8", ".125"},
-        {10, true, "201/200", "1.005"},
-        {10, true, "12.34", "12.34"},
-        {10, true, "5", "5"},
-        {16, true, "1/16", ".1"},
-        {2, true, "-3/4", "-.11"},
-        {60, false, "3599/60", "xx/10"},
+        {10, false, "0", "0"},          {16, false, "-255", "-FF"},   {10, false, "1/3", "1/3"},
+        {10, false, "-22/7", "-22/7"},  {10, true, "3/4", ".75"},     {10, true, "3/2", "1.5"},
+        {10, true, "-3/2", "-1.5"},     {10, true, "4/2", "2.0"},     {10, true, "1/8", ".125"},
+        {10, true, "201/200", "1.005"}, {10, true, "12.34", "12.34"}, {10, true, "5", "5"},
+        {16, true, "1/16", ".1"},       {2, true, "-3/4", "-.11"},    {60, false, "3599/60", "xx/10"},
         {256, false, "16706", "AB"},
     };
     for (const auto& c : cases) {
@@ -292,7 +282,7 @@ TEST_F(Text, WritingStopsAtTheBufferBoundary) {
         int error;
     };
     const limit_case cases[] = {
-        {1020, false, 1021, 0},                    // 1021 digits fit
+        {1020, false, 1021, 0},                      // 1021 digits fit
         {1021, false, 1021, error_buffer_overflow},  // the 1022nd does not
         {1019, true, 1021, 0},
         {1020, true, 1021, error_buffer_overflow},
@@ -370,12 +360,15 @@ TEST_F(Text, AFractionTooLongAsAWholeIsRefusedInEveryPath) {
         fixbase(static_cast<mpword>(reading_base));
         const int part_digits = lib.max_words * lib.word_digits;  // a part of max_words words
         fixbase(saved);
-        const char top = reading_base > 60 ? 'A' : reading_base > 36 ? 'x' : reading_base > 10 ? static_cast<char>('A' + reading_base - 11) : static_cast<char>('0' + reading_base - 1);
+        const char top = reading_base > 60   ? 'A'
+                         : reading_base > 36 ? 'x'
+                         : reading_base > 10 ? static_cast<char>('A' + reading_base - 11)
+                                             : static_cast<char>('0' + reading_base - 1);
         const std::string part(static_cast<std::size_t>(part_digits), top);
         // In byte mode there is no "/": the text is one part a byte too long.
         const std::string text = reading_base > 60 ? part + top
-                                 : c.point        ? part.substr(1) + "." + top
-                                                  : part + "/" + part;
+                                 : c.point         ? part.substr(1) + "." + top
+                                                   : part + "/" + part;
 
         std::vector<mpword> memory(static_cast<std::size_t>(lib.max_words) + 1 + guards, guard);
         std::fill_n(memory.begin(), lib.max_words + 1, mpword{0});
@@ -449,12 +442,9 @@ TEST_F(Text, AFailedReadLeavesTheDigitsReadSoFar) {
         std::string left;
     };
     const failed_read cases[] = {
-        {"12x345", error_input_format, "345"},
-        {"x1234567890123", error_input_format, "1234567890123"},
-        {"9x1/45", error_input_format, "1"},
-        {"1/2/3", error_input_format, "2"},
-        {"9" + most, error_overflow, most},
-        {"5." + most, error_overflow, most},
+        {"12x345", error_input_format, "345"},   {"x1234567890123", error_input_format, "1234567890123"},
+        {"9x1/45", error_input_format, "1"},     {"1/2/3", error_input_format, "2"},
+        {"9" + most, error_overflow, most},      {"5." + most, error_overflow, most},
         {"x." + most, error_input_format, most},
     };
     for (const failed_read& c : cases) {

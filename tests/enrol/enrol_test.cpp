@@ -113,7 +113,8 @@ TEST(NewNetwork, ClosedStandardOutputNeverReachesTheFiles) {
 
 TEST(NewNetwork, ThatCannotBeSavedIssuesNoKeys) {
     temp_dir folder;
-    const auto run = run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nalice\nAlice\n\n", {.file_size_limit = 50});
+    const auto run =
+        run_enrol(folder.path(), {"net"}, seed_answer + start_answer + "Y\nalice\nAlice\n\n", {.file_size_limit = 50});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, creating_text + "Cannot write Network file net.IDS: File too large\n" +
                               "The Network was not saved - no keys were issued\n");
@@ -178,14 +179,13 @@ TEST_F(SavedNetwork, UnusableKeyFilesAreReportedAndTheNextMemberFollows) {
     const std::string long_name(300, 'x');
     const auto result = run("nodir/dave\n" + long_name + "\nbad\x01name\nmallory\ntrent\nerin\nErin\n\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output,
-              adding_text + members_text + name_prompt +
-                  "Cannot create key file nodir/dave.kst: No such file or directory\n" + name_prompt +
-                  "Cannot create key file " + long_name + ".kst: File name too long\n" + name_prompt +
-                  "Cannot use \"bad?name.kst\" as a file name\n" + name_prompt +
-                  "Cannot create key file mallory.kst: Too many levels of symbolic links\n" + name_prompt +
-                  "Cannot create key file trent.kst: Too many links\n" + name_prompt +
-                  text_prompt + name_prompt + closing_text);
+    EXPECT_EQ(result.output, adding_text + members_text + name_prompt +
+                                 "Cannot create key file nodir/dave.kst: No such file or directory\n" + name_prompt +
+                                 "Cannot create key file " + long_name + ".kst: File name too long\n" + name_prompt +
+                                 "Cannot use \"bad?name.kst\" as a file name\n" + name_prompt +
+                                 "Cannot create key file mallory.kst: Too many levels of symbolic links\n" +
+                                 name_prompt + "Cannot create key file trent.kst: Too many links\n" + name_prompt +
+                                 text_prompt + name_prompt + closing_text);
     EXPECT_EQ(read_file(folder / "target"), "keep\n");
     EXPECT_TRUE(key_verifies(read_lines(folder / "erin.kst")));
 }
@@ -207,8 +207,8 @@ TEST_F(SavedNetwork, EndOfInputEndsAtOnce) {
     } cases[] = {
         {"", 0, name_prompt + "\nEnd of input - no more key files\n" + closing_text, false},
         {"grace\n", 1, name_prompt + text_prompt + "\nEnd of input - no key was written to grace.kst\n", false},
-        {"grace\nGrace", 0, name_prompt + text_prompt + name_prompt + "\nEnd of input - no more key files\n" + closing_text,
-         true},
+        {"grace\nGrace", 0,
+         name_prompt + text_prompt + name_prompt + "\nEnd of input - no more key files\n" + closing_text, true},
     };
     for (const auto& c : cases) {
         std::remove((folder / "grace.kst").c_str());
@@ -228,7 +228,7 @@ TEST(Enrol, DamagedNetworkFileIsRefused) {
         {saved_p + "\n", damaged},
         {saved_p + "\n" + saved_p + "\n", damaged},
         {"hello\nworld\n", damaged},
-        {"2\nB\n", damaged},  // 2 and 11: no key modulo 2 would verify
+        {"2\nB\n", damaged},                       // 2 and 11: no key modulo 2 would verify
         {"#!\n", "\nKORVEX error from routine "},  // not base 60 at all: the library says so
     };
     for (const auto& c : cases) {
@@ -292,8 +292,8 @@ TEST(Enrol, WrongAnswersAreAskedAgainUntilTheInputEnds) {
     } cases[] = {
         {"", seed_prompt + ended},
         {"abc\n12x\n" + std::string(10000, '9') + "\n\n", seed_prompt + not_a_number + seed_prompt + not_a_number +
-                                                               seed_prompt + not_a_number + seed_prompt +
-                                                               not_a_number + seed_prompt + ended},
+                                                              seed_prompt + not_a_number + seed_prompt + not_a_number +
+                                                              seed_prompt + ended},
         {" -42 \n", seed_prompt + start_prompt + ended},
         {"42\n-5\n1/3\n", seed_prompt + start_prompt + not_whole + start_prompt + not_whole + start_prompt + ended},
         // Primes made from a longer number could be saved but carry no keys.

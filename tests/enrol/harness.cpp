@@ -66,9 +66,7 @@ std::vector<std::string> read_lines(const std::string& path) {
     return lines;
 }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 unsigned file_mode(const std::string& path) {
     struct stat info;

@@ -58,7 +58,7 @@ TEST_F(KeyArithmetic, IdmixMatchesTheIndependentCheck) {
         {64, "Alice Example", {}},
         {64, "Alice Example", {0, 1, 33}},  // zeros at the most significant end and inside
         {65, long_text, {40, 63}},
-        {10, "short modulus", {0, 5}},      // n shorter than the prefix
+        {10, "short modulus", {0, 5}},  // n shorter than the prefix
         {64, "", {2}},
     };
     for (const mix_case& c : cases) {
@@ -94,8 +94,12 @@ TEST_F(KeyArithmetic, SuitablePrimesAreDistinctPrimesTwoModThree) {
         long p, q;
         bool suitable;
     } cases[] = {
-        {1019, 1439, true},  {1019, 1019, false}, {1019, 1457, false} /* 31 * 47 */,
-        {1019, 1453, false} /* prime, 1 mod 3 */, {0, 1439, false}, {-1019, 1439, false},
+        {1019, 1439, true},
+        {1019, 1019, false},
+        {1019, 1457, false} /* 31 * 47 */,
+        {1019, 1453, false} /* prime, 1 mod 3 */,
+        {0, 1439, false},
+        {-1019, 1439, false},
     };
     for (const auto& c : cases) {
         from_mpz(c.p, x);

@@ -9,8 +9,9 @@ namespace enrol_test {
 mpz_class from_base60(const std::string& text) {
     mpz_class value;
     // GMP's digits for bases above 36 are 0-9, A-Z, a-z: the same as base 60 here.
-    const bool digits_only = !text.empty() && text.find_first_not_of(
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx") == std::string::npos;
+    const bool digits_only =
+        !text.empty() &&
+        text.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx") == std::string::npos;
     EXPECT_TRUE(digits_only) << "not a base-60 number: " << text;
     if (!digits_only || value.set_str(text, 60) != 0) return 0;
     return value;
@@ -20,7 +21,8 @@ mpz_class mixed_identity(const std::string& text, const mpz_class& n) {
     std::string bytes;
     for (mpz_class rest = n; rest > 0; rest >>= 8) bytes.push_back(static_cast<char>(mpz_class(rest & 0xFF).get_ui()));
     const std::string mix = published_prefix + text;
-    for (std::size_t i = 0; i < std::min(bytes.size(), mix.size()); ++i) bytes[i] = static_cast<char>(bytes[i] ^ mix[i]);
+    for (std::size_t i = 0; i < std::min(bytes.size(), mix.size()); ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ mix[i]);
     mpz_class h = 0;
     for (char byte : bytes) h = h * 256 + static_cast<unsigned char>(byte);
     return h * h % n;

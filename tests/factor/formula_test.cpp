@@ -40,8 +40,8 @@ TEST(Formula, EvaluatesTheGrammar) {
         {" 2 * ( 3 + 4 ) - - 1 ", "15", 0},
         {"((2))", "2", 0},
         {"007", "7", 0},
-        {"2+3)7", "5", 1},     // a closing bracket ends the formula
-        {"(2+3", "5", 0},      // an unclosed one ends at the end of the text
+        {"2+3)7", "5", 1},  // a closing bracket ends the formula
+        {"(2+3", "5", 0},   // an unclosed one ends at the end of the text
         {"2*(3+(4", "14", 0},
         {"4294967296*4294967296", "18446744073709551616", 0},
         {"123456789012345678901234567890", "123456789012345678901234567890", 0},

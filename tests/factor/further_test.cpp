@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "factor_runner.h"
 #include "oracle.h"
 #include "siqs.h"
-#include "factor_runner.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -41,8 +41,7 @@ TEST_P(GoesFurther, EveryFactorPrimeAndTheProductTheNumber) {
     EXPECT_EQ(run.output.find("quadratic sieve") == std::string::npos, prime_power) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixture, GoesFurther,
-                         ::testing::ValuesIn(std::vector<fixture_number>([] {
+INSTANTIATE_TEST_SUITE_P(Fixture, GoesFurther, ::testing::ValuesIn(std::vector<fixture_number>([] {
                              std::vector<fixture_number> all;
                              for (const char* kind : {"semiprime45", "semiprime50", "semiprime55", "square", "cube",
                                                       "squared_semiprime", "three", "small_times_composite"}) {
@@ -115,10 +114,22 @@ TEST(SelfInitialisingSieve, RelationsHoldAndDependenciesAreEven) {
 TEST(SelfInitialisingSieve, WordPrimesAndSplits) {
     // Carmichael numbers, strong pseudoprimes to small bases, primes near
     // 2^32 and 2^64, squares and products of two primes of 20 to 31 bits.
-    const std::uint64_t cases[] = {1,          2,          4,          561,        1105,       2047,
-                                   3215031751, 4294967291, 4294967297, 1000003ull * 1000033,
-                                   2147483647ull * 2147483629, 3825123056546413051ull, 18446744073709551557ull,
-                                   18446744073709551615ull, 999999937ull * 999999937, 1099511627791ull};
+    const std::uint64_t cases[] = {1,
+                                   2,
+                                   4,
+                                   561,
+                                   1105,
+                                   2047,
+                                   3215031751,
+                                   4294967291,
+                                   4294967297,
+                                   1000003ull * 1000033,
+                                   2147483647ull * 2147483629,
+                                   3825123056546413051ull,
+                                   18446744073709551557ull,
+                                   18446744073709551615ull,
+                                   999999937ull * 999999937,
+                                   1099511627791ull};
     for (std::uint64_t n : cases) {
         const mpz_class big(std::to_string(n));
         const bool prime = mpz_probab_prime_p(big.get_mpz_t(), 40) != 0;

@@ -16,9 +16,13 @@ using namespace korvex_test;
 namespace {
 
 TEST(PrimePower, SmallestPowerNotBelowTheBoundOverP) {
-    struct { std::int32_t p; std::int16_t limit; std::int32_t power; } cases[] = {
-        {2, 10000, 8192}, {3, 10000, 6561}, {97, 10000, 9409}, {101, 10000, 101},
-        {2, 4000, 2048}, {61, 4000, 3721}, {67, 4000, 67}, {7, 2000, 343}, {1999, 2000, 1999},
+    struct {
+        std::int32_t p;
+        std::int16_t limit;
+        std::int32_t power;
+    } cases[] = {
+        {2, 10000, 8192}, {3, 10000, 6561}, {97, 10000, 9409}, {101, 10000, 101},  {2, 4000, 2048},
+        {61, 4000, 3721}, {67, 4000, 67},   {7, 2000, 343},    {1999, 2000, 1999},
     };
     for (const auto& c : cases) EXPECT_EQ(prime_power(c.p, c.limit), c.power) << c.p << " below " << c.limit;
 }
@@ -51,7 +55,12 @@ TEST_F(Phase2Walk, TableHoldsTheResiduesCoprimeToTheWheel) {
 }
 
 TEST_F(Phase2Walk, StartsAtTheLastPrimeReflectedIntoTheHalfWheel) {
-    struct { std::int32_t last; std::int32_t p; std::int16_t m; int j; } cases[] = {
+    struct {
+        std::int32_t last;
+        std::int32_t p;
+        std::int16_t m;
+        int j;
+    } cases[] = {
         {9973, 9973, 4, 733},  // 4 * 2310 + 733
         {4001, 5239, 2, 619},  // 2310 + 1691 reflected about 2 * 2310
         {1999, 2621, 1, 311},

@@ -28,8 +28,10 @@ std::string screen(const std::string& raw) {
         } else if (ch == '\b') {
             if (column > 0) --column;
         } else {
-            if (column < line.size()) line[column] = ch;
-            else line += ch;
+            if (column < line.size())
+                line[column] = ch;
+            else
+                line += ch;
             ++column;
         }
     }
@@ -105,8 +107,9 @@ TEST(FactorProgram, TrialDivision) {
         // A prime cofactor above 15000 squared is proved prime only after the whole table.
         {{"450000022"}, trial + "prime factor     2\nprime factor     225000011\n", 0},
         {{"60984365904548856"},  // 2^3 3^2 7 11^2 1000003^2
-         trial + "prime factor     2\nprime factor     2\nprime factor     2\nprime factor     3\n"
-                 "prime factor     3\nprime factor     7\nprime factor     11\nprime factor     11\n" +
+         trial +
+             "prime factor     2\nprime factor     2\nprime factor     2\nprime factor     3\n"
+             "prime factor     3\nprime factor     7\nprime factor     11\nprime factor     11\n" +
              brent + "prime factor     1000003\nprime factor     1000003\n",
          0},
     });
@@ -141,15 +144,18 @@ TEST(FactorProgram, CompositeFactorsFoundOnTheWayAreSplitBeforeTheEnd) {
         // even backing up gives the whole target, which the small sieve splits.
         {{"232115993"}, brent + further + sieve, "prime factor     15013\nprime factor     15461\n"},
         // Brent's batch meets 15013 * 15277 at once: 229353601 * 1000000007.
-        {{"229353602605475207"}, "prime factor     1000000007\n" + further + sieve,
+        {{"229353602605475207"},
+         "prime factor     1000000007\n" + further + sieve,
          "prime factor     15277\nprime factor     15013\n"},
         // p+1 finds 99989901010098990001 = 9999000001 * 99990001 (its
         // composite part) and leaves a prime.
-        {{repeated("9", 72)}, "prime factor     3199044596370769\n" + further + sieve,
+        {{repeated("9", 72)},
+         "prime factor     3199044596370769\n" + further + sieve,
          "prime factor     999999000001\nprime factor     99990001\n"},
         // p-1 finds 86397263^2 at once; the small sieve takes the other
         // square apart, then the kept square is a perfect power.
-        {{"-f", "86397263#4"}, sieve + repeated("prime factor     86397263\n", 2),
+        {{"-f", "86397263#4"},
+         sieve + repeated("prime factor     86397263\n", 2),
          further + repeated("prime factor     86397263\n", 2)},
     };
     for (const auto& c : cases) {
@@ -242,7 +248,9 @@ TEST(FactorProgram, Formulas) {
     expect_runs({
         {{"-f", "2+3)7"}, "factoring 5\n" + trial + "this number is prime!\n", 0},
         {{"-f", "(2+3"}, "factoring 5\n" + trial + "this number is prime!\n", 0},
-        {{"-f", "2#3*5"}, "factoring 40\n" + trial + "prime factor     2\nprime factor     2\nprime factor     2\nprime factor     5\n", 0},
+        {{"-f", "2#3*5"},
+         "factoring 40\n" + trial + "prime factor     2\nprime factor     2\nprime factor     2\nprime factor     5\n",
+         0},
         {{"-f", "1-5"}, "factoring -4\nError - negative number\n", 1},
         {{"-f", "3-2"}, "factoring 1\nthis number has no prime factorisation\n", 0},
         {{"-f", ""}, "Error - invalid number\n", 20},
@@ -258,7 +266,9 @@ TEST(FactorProgram, Formulas) {
     // Brackets nest as deep as any real formula needs; deeper ones, up to
     // what a command line holds, are refused instead of exhausting the stack.
     expect_runs({
-        {{"-f", std::string(1000, '(') + "7" + std::string(1000, ')')}, "factoring 7\n" + trial + "this number is prime!\n", 0},
+        {{"-f", std::string(1000, '(') + "7" + std::string(1000, ')')},
+         "factoring 7\n" + trial + "this number is prime!\n",
+         0},
         {{"-f", std::string(1001, '(') + "7"}, "Error - brackets nested too deeply\n", 20},
         {{"-f", std::string(100000, '(') + "7"}, "Error - brackets nested too deeply\n", 20},
     });

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "factor_runner.h"
 #include "oracle.h"
 #include "qs_state.h"
-#include "factor_runner.h"
 
 using namespace korvex;
 using namespace korvex_test;
@@ -34,8 +34,9 @@ TEST_P(SieveFactorises, CompletelyWithStatusZero) {
     EXPECT_EQ(run.output.find("composite factor"), std::string::npos);
     if (f.kind == "semiprime" || f.kind == "three") {
         EXPECT_NE(run.output.find("finally - the quadratic sieve\n"), std::string::npos);
-        EXPECT_NE(run.output.find(" and " + std::to_string(factor_base_size(digits)) + " small primes as factor base\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            run.output.find(" and " + std::to_string(factor_base_size(digits)) + " small primes as factor base\n"),
+            std::string::npos);
     }
 }
 
@@ -126,7 +127,6 @@ TEST(SieveRelations, EveryStoredRelationHoldsAndTheDependencyIsUseful) {
 // and the scan stops exactly at the bytes that reach the threshold.
 class SieveBlocks : public ::testing::TestWithParam<const char*> {};
 
-
 TEST_P(SieveBlocks, HoldTheLogarithmsOfTheirRoots) {
     start_library({-32, 0, "factor"});
     const std::string n = GetParam();
@@ -206,7 +206,8 @@ TEST(SievePolynomialPrimes, WordTestDecidesAsIsprimeWithOneRound) {
     // Small numbers, table primes and their neighbours, squares and products
     // of primes just past the table, and strong pseudoprimes to the base 3
     // without a factor in the table (1063 * 3187, 1459 * 2917, 1303 * 5209).
-    for (std::uint32_t d : {0u, 1u, 2u, 3u, 4u, 9u, 25u, 997u, 999u, 1001u, 994009u, 995009u, 1005973u, 1018081u,
+    for (std::uint32_t d : {0u,       1u,       2u,       3u,       4u,          9u,          25u,
+                            997u,     999u,     1001u,    994009u,  995009u,     1005973u,    1018081u,
                             1018091u, 3387781u, 4255903u, 6787327u, 2147483647u, 2147483643u, 2147483629u})
         expect_same(d);
     for (std::uint32_t d = 1000003; d < 1008003; d += 4) expect_same(d);

@@ -149,11 +149,15 @@ TEST_P(FlashExact, ConversionStoresWhatItIsGiven) {
     const struct {
         int n, d;
         const char* stored;
-    } cases[] = {{2, 4, "2/4"}, {-3, -9, "3/9"}, {5, -1, "-5"}, {0, 7, "0"}, {1, 7, "1/7"}, {-32768, -32768, "32768/32768"}, {32767, -1, "-32767"}};
+    } cases[] = {{2, 4, "2/4"},        {-3, -9, "3/9"}, {5, -1, "-5"},
+                 {0, 7, "0"},          {1, 7, "1/7"},   {-32768, -32768, "32768/32768"},
+                 {32767, -1, "-32767"}};
     for (const auto& c : cases) {
         fconv(static_cast<std::int16_t>(c.n), static_cast<std::int16_t>(c.d), f);
         const mpq_class got = to_mpq(f);
-        EXPECT_EQ(got.get_den() == 1 ? got.get_num().get_str() : got.get_num().get_str() + "/" + got.get_den().get_str(), c.stored);
+        EXPECT_EQ(
+            got.get_den() == 1 ? got.get_num().get_str() : got.get_num().get_str() + "/" + got.get_den().get_str(),
+            c.stored);
     }
     // An unreduced operand still gives a reduced result.
     fconv(6, 4, f);

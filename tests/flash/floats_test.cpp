@@ -80,7 +80,8 @@ TEST_P(Floats, ToDoubleWithinRounding) {
 TEST_P(Floats, ToDoubleOutOfRange) {
     bignum x = v[0];
     // 1 / base^k and base^k for the smallest k beyond 2^530 either way, when they fit.
-    const int bits = lib.word_base == 0 ? word_size_bits : static_cast<int>(std::log2(static_cast<double>(lib.word_base)));
+    const int bits =
+        lib.word_base == 0 ? word_size_bits : static_cast<int>(std::log2(static_cast<double>(lib.word_base)));
     const int k = 530 / bits + 1;
     if (k + 1 > lib.max_words) GTEST_SKIP() << "no number that far out fits";
     mpz_class far;
@@ -108,7 +109,8 @@ TEST(FloatsByHand, KnownConversions) {
     const struct {
         double d;
         const char* value;
-    } exact[] = {{0.5, "1/2"}, {-2.5, "-5/2"}, {0.1, "1/10"}, {0.75, "3377699720527873/4503599627370497"}, {0, "0"}, {-7, "-7"}};
+    } exact[] = {{0.5, "1/2"}, {-2.5, "-5/2"}, {0.1, "1/10"}, {0.75, "3377699720527873/4503599627370497"},
+                 {0, "0"},     {-7, "-7"}};
     for (const auto& c : exact) {
         lib.last_exact = 1;
         dconv(c.d, p);

@@ -20,7 +20,9 @@ protected:
         lib.soft_errors = 1;
     }
     int numerator_field(bignum f) { return static_cast<int>(f[0] & lib.part_mask); }
-    int denominator_field(bignum f) { return static_cast<int>(((f[0] & lib.length_mask) >> lib.den_shift) & lib.part_mask); }
+    int denominator_field(bignum f) {
+        return static_cast<int>(((f[0] & lib.length_mask) >> lib.den_shift) & lib.part_mask);
+    }
     // "n/d" of a flash number through ftop and fbottom, or "n" for an integer.
     std::string parts(bignum f) {
         ftop(f, v[4]);
@@ -43,9 +45,8 @@ TEST_P(Pack, SignsUnitsAndZero) {
         int top_words;  // numerator field: 0 when the numerator is 1
     };
     const pack_case cases[] = {
-        {1, 7, "1/7", 0},   {-5, -1, "5", 1},  {5, -1, "-5", 1}, {-1, 5, "-1/5", 0},
-        {6, 4, "6/4", 1},   {0, 5, "0", 0},    {-6, -4, "6/4", 1}, {7, 1, "7", 1},
-        {-1, 1, "-1", 1},   {1, -3, "-1/3", 0},
+        {1, 7, "1/7", 0}, {-5, -1, "5", 1},   {5, -1, "-5", 1}, {-1, 5, "-1/5", 0}, {6, 4, "6/4", 1},
+        {0, 5, "0", 0},   {-6, -4, "6/4", 1}, {7, 1, "7", 1},   {-1, 1, "-1", 1},   {1, -3, "-1/3", 0},
     };
     bignum a = v[0], b = v[1], f = v[2];
     for (const auto& c : cases) {

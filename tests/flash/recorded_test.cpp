@@ -12,7 +12,8 @@
 namespace {
 
 TEST(RecordedFlashResults, EveryCaseAsRecorded) {
-    const std::string path = std::string(KORVEX_RECORDED_DIR) + "/results" + std::to_string(korvex::word_size_bits) + ".txt";
+    const std::string path =
+        std::string(KORVEX_RECORDED_DIR) + "/results" + std::to_string(korvex::word_size_bits) + ".txt";
     std::ifstream in(path);
     ASSERT_TRUE(in) << "cannot read " << path;
     int index = 0, mismatches = 0;

@@ -120,7 +120,8 @@ TEST_P(Rounding, OperationsOnFullSizeOperands) {
             // Integers added or multiplied, and division of an integer by
             // 1/n, reach round with a denominator of 1.
             const bool integer = a.get_den() == 1 && (k == 3 ? abs(b.get_num()) == 1 : b.get_den() == 1);
-            ASSERT_TRUE(rounded(z, integer ? exact.get_num() : exact.get_num() * 3, integer ? exact.get_den() : exact.get_den() * 3, before));
+            ASSERT_TRUE(rounded(z, integer ? exact.get_num() : exact.get_num() * 3,
+                                integer ? exact.get_den() : exact.get_den() * 3, before));
         }
     }
 }
@@ -205,7 +206,8 @@ TEST_P(Rounding, LowerWorkingPrecisionStopsNearTheLimit) {
     bignum z = v[0];
     for (int trial = 0; trial < 100; ++trial) {
         const mpz_class a = random_integer(2 * lib.max_words), b = random_integer(2 * lib.max_words);
-        lib.work_words = static_cast<std::int16_t>(2 + random_below(rng, static_cast<unsigned long>(lib.max_words - 3)));
+        lib.work_words =
+            static_cast<std::int16_t>(2 + random_below(rng, static_cast<unsigned long>(lib.max_words - 3)));
         const int limit = lib.work_words + 1;
         SCOPED_TRACE(testing::Message() << "round(" << a << ", " << b << ") at " << lib.work_words << " words");
         from_mpz(a, internals.scratch5);
@@ -253,10 +255,7 @@ TEST(RoundingByHand, SmallCapacities) {
     } cases[] = {
         {"1000000007", "3000000001", "1/3", 0},  // the next convergent takes four words
         {"1", "1048577", "1/1048577", 0},        // fits as 1/d, but 1 counts as a word
-        {"3", "196611", "1/65537", 0},
-        {"6", "4", "3/2", 1},
-        {"-6", "4", "-3/2", 1},
-        {"4", "4", "1", 1},
+        {"3", "196611", "1/65537", 0},          {"6", "4", "3/2", 1}, {"-6", "4", "-3/2", 1}, {"4", "4", "1", 1},
     };
     for (const auto& c : cases) {
         from_mpz(mpz_class(c.a), a);
@@ -322,7 +321,8 @@ TEST_P(Generators, ConstantsAndSquareRoots) {
         EXPECT_EQ(quotient(gen_e, i), *e_quotient(i)) << "e, " << i;
         EXPECT_EQ(quotient(gen_tan1, i), *tan1_quotient(i)) << "tan 1, " << i;
     }
-    const unsigned long roots[] = {2, 3, 7, 13, 19, 61, 94, 1000, 9999, 16383ul * 16383 + 1, 16383ul * 16383 + 32766, 12345678};
+    const unsigned long roots[] = {
+        2, 3, 7, 13, 19, 61, 94, 1000, 9999, 16383ul * 16383 + 1, 16383ul * 16383 + 32766, 12345678};
     for (unsigned long n : roots) {
         const std::vector<mpz_class> expected = sqrt_quotients(n, 80);
         mpz_class r0;
@@ -331,7 +331,8 @@ TEST_P(Generators, ConstantsAndSquareRoots) {
         lib.sqrt_rest = static_cast<std::int16_t>(n - r0.get_ui() * r0.get_ui());
         for (int i = 0; i < 80; ++i) {
             ASSERT_EQ(quotient(gen_sqrt, i), expected[static_cast<std::size_t>(i)]) << "sqrt " << n << ", " << i;
-            ASSERT_EQ(quotient(gen_sqrt, i), expected[static_cast<std::size_t>(i)]) << "sqrt " << n << ", " << i << " again";
+            ASSERT_EQ(quotient(gen_sqrt, i), expected[static_cast<std::size_t>(i)])
+                << "sqrt " << n << ", " << i << " again";
         }
     }
 }
@@ -359,7 +360,8 @@ TEST_P(Generators, BuildRoundsEachExpansionByTheRule) {
         lib.last_exact = 1;
         build(p, gen_sqrt);
         EXPECT_EQ(lib.last_exact, 0);
-        const rule_result expected = round_by_rule([&](int i) { return std::optional<mpz_class>(known.at(static_cast<std::size_t>(i))); }, lib.max_words);
+        const rule_result expected = round_by_rule(
+            [&](int i) { return std::optional<mpz_class>(known.at(static_cast<std::size_t>(i))); }, lib.max_words);
         EXPECT_TRUE(holds(p, *expected.value)) << "sqrt " << n;
     }
     // The root of a square ends at once, exactly.

@@ -57,11 +57,11 @@ struct bound {
 
 // The error bound each function meets, as bits lost at the working precision.
 const std::map<std::string, bound> bounds = {
-    {"pi", {2, 0}},    {"exp", {8, 0}},   {"log", {8, 1}},   {"pow", {10, 0}},  {"root", {8, 0}},
-    {"sin", {8, 0}},   {"cos", {8, 0}},   {"tan", {8, 0}},   {"atan", {8, 1}},
-    {"asin", {8, 1}},  {"acos", {8, 1}},  {"tanh", {8, 1}},  {"sinh", {8, 1}},
-    {"cosh", {8, 0}},  {"atanh", {8, 1}}, {"asinh", {8, 1}}, {"acosh", {8, 1}},
-    {"sin_deg", {8, 0}}, {"cos_deg", {8, 0}}, {"tan_deg", {8, 0}}, {"atan_deg", {8, 1}},
+    {"pi", {2, 0}},       {"exp", {8, 0}},   {"log", {8, 1}},     {"pow", {10, 0}},    {"root", {8, 0}},
+    {"sin", {8, 0}},      {"cos", {8, 0}},   {"tan", {8, 0}},     {"atan", {8, 1}},    {"asin", {8, 1}},
+    {"acos", {8, 1}},     {"tanh", {8, 1}},  {"sinh", {8, 1}},    {"cosh", {8, 0}},    {"atanh", {8, 1}},
+    {"asinh", {8, 1}},    {"acosh", {8, 1}}, {"sin_deg", {8, 0}}, {"cos_deg", {8, 0}}, {"tan_deg", {8, 0}},
+    {"atan_deg", {8, 1}},
 };
 
 class FlashFnAccuracy : public sized_test<6> {
@@ -70,9 +70,9 @@ protected:
     void evaluate(const std::string& name, bignum x, const char* second, bignum y) {
         using unary = void (*)(bignum, bignum);
         static const std::map<std::string, unary> plain = {
-            {"exp", fexp},     {"log", flog},     {"sin", fsin},     {"cos", fcos},   {"tan", ftan},
-            {"atan", fatan},   {"asin", fasin},   {"acos", facos},   {"tanh", ftanh}, {"sinh", fsinh},
-            {"cosh", fcosh},   {"atanh", fatanh}, {"asinh", fasinh}, {"acosh", facosh},
+            {"exp", fexp},   {"log", flog},     {"sin", fsin},     {"cos", fcos},     {"tan", ftan},
+            {"atan", fatan}, {"asin", fasin},   {"acos", facos},   {"tanh", ftanh},   {"sinh", fsinh},
+            {"cosh", fcosh}, {"atanh", fatanh}, {"asinh", fasinh}, {"acosh", facosh},
         };
         bignum pi = v[4];
         if (name == "pi") {
@@ -98,7 +98,6 @@ protected:
             plain.at(name)(x, y);
         }
     }
-
 
     // Bits by which y misses the bound of `function` at a reference value,
     // beyond the allowance for rounding (negative when within it), or

@@ -31,9 +31,11 @@ TEST_P(FlashFn, PowersAndRootsOfExactValuesAreExact) {
         const char* expected;
     };
     const power_case powers[] = {
-        {"2/3", 3, "8/27"}, {"3/5", -2, "25/9"}, {"0", 0, "0"}, {"0", -3, "0"}, {"7/2", 0, "1"},
-        {"-2", 5, "-32"}, {"-2/3", -3, "-27/8"}, {"3", 100, "515377520732011331036461129765621272702107522001"},
-        {"5/7", 1, "5/7"}, {"1", -32768, "1"},
+        {"2/3", 3, "8/27"},    {"3/5", -2, "25/9"},
+        {"0", 0, "0"},         {"0", -3, "0"},
+        {"7/2", 0, "1"},       {"-2", 5, "-32"},
+        {"-2/3", -3, "-27/8"}, {"3", 100, "515377520732011331036461129765621272702107522001"},
+        {"5/7", 1, "5/7"},     {"1", -32768, "1"},
     };
     for (const auto& c : powers) {
         SCOPED_TRACE(testing::Message() << "fpower(" << c.x << ", " << c.n << ")");
@@ -45,8 +47,13 @@ TEST_P(FlashFn, PowersAndRootsOfExactValuesAreExact) {
         EXPECT_EQ(lib.last_exact, 1);
     }
     const power_case roots[] = {
-        {"4/9", 2, "2/3"}, {"-8/27", 3, "-2/3"}, {"1/32", -5, "2"}, {"0", 2, "0"}, {"5/7", 1, "5/7"},
-        {"5/7", -1, "7/5"}, {"515377520732011331036461129765621272702107522001", 4, "847288609443"},
+        {"4/9", 2, "2/3"},
+        {"-8/27", 3, "-2/3"},
+        {"1/32", -5, "2"},
+        {"0", 2, "0"},
+        {"5/7", 1, "5/7"},
+        {"5/7", -1, "7/5"},
+        {"515377520732011331036461129765621272702107522001", 4, "847288609443"},
         {"-1/243", -5, "-3"},
     };
     for (const auto& c : roots) {
@@ -64,8 +71,8 @@ TEST_P(FlashFn, PowersAndRootsOfExactValuesAreExact) {
         const char* expected;
     };
     const general_case general[] = {
-        {"8", "1/3", "2"}, {"16/81", "-1/4", "3/2"}, {"2/3", "3", "8/27"}, {"-8", "1/3", "-2"},
-        {"0", "3/2", "0"}, {"5", "0", "1"},
+        {"8", "1/3", "2"},   {"16/81", "-1/4", "3/2"}, {"2/3", "3", "8/27"},
+        {"-8", "1/3", "-2"}, {"0", "3/2", "0"},        {"5", "0", "1"},
     };
     for (const auto& c : general) {
         SCOPED_TRACE(testing::Message() << "fpowf(" << c.x << ", " << c.y << ")");
@@ -130,8 +137,8 @@ TEST_P(FlashFn, ValuesFromPi) {
         int numerator, denominator;  // the result is pi * n / d
     };
     const pi_case cases[] = {
-        {fatan, "1", 1, 4}, {fatan, "-1", -1, 4}, {fasin, "1", 1, 2}, {fasin, "-1", -1, 2},
-        {facos, "1", 0, 1}, {facos, "0", 1, 2},
+        {fatan, "1", 1, 4},   {fatan, "-1", -1, 4}, {fasin, "1", 1, 2},
+        {fasin, "-1", -1, 2}, {facos, "1", 0, 1},   {facos, "0", 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " -> pi * " << c.numerator << "/" << c.denominator);
@@ -163,10 +170,10 @@ TEST_P(FlashFn, SpecialValuesEnterNoTrace) {
         const char* expected;
     };
     const special_case cases[] = {
-        {"fexp", fexp, "0", "1"},     {"flog", flog, "1", "0"},     {"fsin", fsin, "0", "0"},
-        {"fcos", fcos, "0", "1"},     {"ftan", ftan, "0", "0"},     {"fatan", fatan, "0", "0"},
-        {"fasin", fasin, "0", "0"},   {"ftanh", ftanh, "0", "0"},   {"fatanh", fatanh, "0", "0"},
-        {"fsinh", fsinh, "0", "0"},   {"fasinh", fasinh, "0", "0"}, {"fcosh", fcosh, "0", "1"},
+        {"fexp", fexp, "0", "1"},   {"flog", flog, "1", "0"},     {"fsin", fsin, "0", "0"},
+        {"fcos", fcos, "0", "1"},   {"ftan", ftan, "0", "0"},     {"fatan", fatan, "0", "0"},
+        {"fasin", fasin, "0", "0"}, {"ftanh", ftanh, "0", "0"},   {"fatanh", fatanh, "0", "0"},
+        {"fsinh", fsinh, "0", "0"}, {"fasinh", fasinh, "0", "0"}, {"fcosh", fcosh, "0", "1"},
     };
     lib.trace_print = 1;
     for (const auto& c : cases) {
@@ -199,9 +206,8 @@ TEST_P(FlashFn, Symmetries) {
         int parity;  // f(-x) = parity * f(x)
     };
     const symmetry functions[] = {
-        {"fsin", fsin, -1},   {"fcos", fcos, 1},     {"ftan", ftan, -1},   {"fatan", fatan, -1},
-        {"fasin", fasin, -1}, {"ftanh", ftanh, -1},  {"fsinh", fsinh, -1}, {"fcosh", fcosh, 1},
-        {"fasinh", fasinh, -1},
+        {"fsin", fsin, -1},   {"fcos", fcos, 1},    {"ftan", ftan, -1},  {"fatan", fatan, -1},   {"fasin", fasin, -1},
+        {"ftanh", ftanh, -1}, {"fsinh", fsinh, -1}, {"fcosh", fcosh, 1}, {"fasinh", fasinh, -1},
     };
     const char* arguments[] = {"1/2", "1", "7/3", "355/113", "100", "1/1000", "3/4"};
     for (const auto& f : functions) {
@@ -231,7 +237,7 @@ TEST_P(FlashFn, FoldingIntoTheFirstQuadrant) {
             EXPECT_GE(folded, 0.0);
             EXPECT_LE(folded, M_PI / 2);
             // The folded angle has the same tangent, sine or cosine up to the sign.
-            double (*f)(double) = kind == 1 ? static_cast<double (*)(double)>(std::tan)
+            double (*f)(double) = kind == 1   ? static_cast<double (*)(double)>(std::tan)
                                   : kind == 2 ? static_cast<double (*)(double)>(std::sin)
                                               : static_cast<double (*)(double)>(std::cos);
             EXPECT_NEAR(sign * f(folded), f(x), 1e-9);
@@ -281,8 +287,12 @@ TEST(FlashFnBases, AnInternalBaseBelowTheFullWord) {
         double expected;
     };
     const base_case cases[] = {
-        {fexp, 1, 3, std::exp(1.0 / 3)}, {flog, 2, 1, std::log(2.0)},   {fsin, 1, 1, std::sin(1.0)},
-        {fcos, 7, 3, std::cos(7.0 / 3)}, {fatan, 1, 2, std::atan(0.5)}, {fasinh, 20000, 1, std::asinh(20000.0)},
+        {fexp, 1, 3, std::exp(1.0 / 3)},
+        {flog, 2, 1, std::log(2.0)},
+        {fsin, 1, 1, std::sin(1.0)},
+        {fcos, 7, 3, std::cos(7.0 / 3)},
+        {fatan, 1, 2, std::atan(0.5)},
+        {fasinh, 20000, 1, std::asinh(20000.0)},
         {[](bignum, bignum p) { fpi(p); }, 0, 1, M_PI},
     };
     for (const auto& c : cases) {

@@ -119,14 +119,18 @@ TEST_F(FlashFnFailure, ResultsBeyondTheEndsOfTheSizeRoundWithoutAnError) {
         const char* expected;  // "" for a non-zero value other than +-1
     };
     const rounded cases[] = {
-        {"fexp(-111)", fexp, "-111", "0"},           {"fexp(-33001/2)", fexp, "-33001/2", "0"},
-        {"fexp(-16384)", fexp, "-16384", "0"},       {"fexp(-110)", fexp, "-110", ""},
+        {"fexp(-111)", fexp, "-111", "0"},
+        {"fexp(-33001/2)", fexp, "-33001/2", "0"},
+        {"fexp(-16384)", fexp, "-16384", "0"},
+        {"fexp(-110)", fexp, "-110", ""},
         {"fexp(-1000000007/3)", fexp, "-1000000007/3", "0"},
         // A double-length cross product on the way once ended in a division
         // by zero here.
         {"fexp(2^-158)", fexp, "1/365375409332725729550921208179070754913983135744", "1"},
-        {"ftanh(60)", ftanh, "60", "1"},             {"ftanh(-60)", ftanh, "-60", "-1"},
-        {"ftanh(20000)", ftanh, "20000", "1"},       {"ftanh(-10^40)", ftanh, "-10000000000000000000000000000000000000000", "-1"},
+        {"ftanh(60)", ftanh, "60", "1"},
+        {"ftanh(-60)", ftanh, "-60", "-1"},
+        {"ftanh(20000)", ftanh, "20000", "1"},
+        {"ftanh(-10^40)", ftanh, "-10000000000000000000000000000000000000000", "-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

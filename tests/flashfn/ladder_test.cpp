@@ -28,10 +28,10 @@ std::vector<int> rungs(std::int16_t digits) {
 TEST(FlashFnLadder, StepsDoubleUpToMaxWords) {
     using steps = std::vector<int>;
     if constexpr (word_size_bits == 16) {
-        EXPECT_EQ(rungs(10), (steps{5, 10}));  // start 3
-        EXPECT_EQ(rungs(16), (steps{4, 8, 16}));  // start 2
-        EXPECT_EQ(rungs(20), (steps{6, 10, 20}));  // start 3
-        EXPECT_EQ(rungs(3), (steps{}));  // start 3 is already max_words
+        EXPECT_EQ(rungs(10), (steps{5, 10}));                    // start 3
+        EXPECT_EQ(rungs(16), (steps{4, 8, 16}));                 // start 2
+        EXPECT_EQ(rungs(20), (steps{6, 10, 20}));                // start 3
+        EXPECT_EQ(rungs(3), (steps{}));                          // start 3 is already max_words
         EXPECT_EQ(rungs(-254), (steps{4, 8, 16, 32, 64, 127}));  // start 2
     } else {
         // A float's 53 bits are short of the two 32-bit words the ladder

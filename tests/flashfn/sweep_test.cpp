@@ -31,9 +31,9 @@ std::vector<std::int16_t> swept_sizes() {
 
 // Arguments at the ends of the current size.
 struct extremes {
-    mpq_class huge;  // the largest integer
-    mpq_class tiny;  // the smallest positive number
-    mpq_class wide;  // a fraction of all the words, near base^(max_words/2)
+    mpq_class huge;      // the largest integer
+    mpq_class tiny;      // the smallest positive number
+    mpq_class wide;      // a fraction of all the words, near base^(max_words/2)
     mpq_class near_one;  // 1 - base^-k, as close to 1 as a fraction of the size goes
 };
 
@@ -63,8 +63,8 @@ using unary = void (*)(bignum, bignum);
 struct sweep_case {
     const char* name;
     unary function;
-    std::vector<mpq_class> plain;     // short arguments, in turn
-    std::vector<mpq_class> extreme;   // arguments at the ends of the size, in turn
+    std::vector<mpq_class> plain;    // short arguments, in turn
+    std::vector<mpq_class> extreme;  // arguments at the ends of the size, in turn
 };
 
 std::vector<sweep_case> cases_at_this_size() {

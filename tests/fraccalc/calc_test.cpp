@@ -32,34 +32,18 @@ const char* const fraction_form = "f";
 
 TEST(FraccalcExpressions, OperatorsPrioritiesAndRepeatedEquals) {
     expect_displays({
-        {"2+3=", "5"},
-        {"2+3==", "8"},
-        {"2+3===", "11"},
-        {"2*3=", "6"},
-        {"2*3==", "12"},  // the left operand is repeated for multiplication
-        {"2+=", "4"},
-        {"2+*3=", "6"},  // the second operator key replaces the first
-        {"1+2*3=", "7"},
-        {"2b3-1=", "5"},
-        {"1,2=", "3"},
-        {"1a2\r", "3"},
-        {"9-2-3=", "4"},  // equal priorities from the left
-        {"7d2=", "3.5"},
-        {"7%3=", "1"},
-        {"7%3+1=", "2"},
-        {"1+7%4=", "4"},   // MOD binds like multiply
-        {"8\\2\\2=", "2"},
-        {"2y3y2=", "64"},  // powers too go from the left
-        {"2^10=", "1024"},
-        {"2*(3+4)=", "14"},
-        {"2*[3+4]=", "14"},
-        {"2*{3+4}=", "14"},
-        {"(1+2)*(3+4)=", "21"},
-        {"2*(3+(4-1)*2)=", "18"},
+        {"2+3=", "5"},      {"2+3==", "8"},         {"2+3===", "11"},
+        {"2*3=", "6"},      {"2*3==", "12"},  // the left operand is repeated for multiplication
+        {"2+=", "4"},       {"2+*3=", "6"},   // the second operator key replaces the first
+        {"1+2*3=", "7"},    {"2b3-1=", "5"},        {"1,2=", "3"},
+        {"1a2\r", "3"},     {"9-2-3=", "4"},  // equal priorities from the left
+        {"7d2=", "3.5"},    {"7%3=", "1"},          {"7%3+1=", "2"},
+        {"1+7%4=", "4"},                       // MOD binds like multiply
+        {"8\\2\\2=", "2"},  {"2y3y2=", "64"},  // powers too go from the left
+        {"2^10=", "1024"},  {"2*(3+4)=", "14"},     {"2*[3+4]=", "14"},
+        {"2*{3+4}=", "14"}, {"(1+2)*(3+4)=", "21"}, {"2*(3+(4-1)*2)=", "18"},
         {"2*(3+4=", "14"},  // "=" closes every bracket
-        {"1-5=", "-4"},
-        {"3;", "-3"},
-        {"3;+5=", "2"},
+        {"1-5=", "-4"},     {"3;", "-3"},           {"3;+5=", "2"},
     });
 }
 
@@ -152,10 +136,10 @@ TEST(FraccalcEntry, OtherBases) {
     expect_displays({
         {"guo1F", "1F"},
         {"guoFF+1=", "100"},
-        {"guoFa1=", "10"},  // lower-case a is +, not a digit
-        {"guoAb2=", "14"},  // b is multiply
-        {"guoAd2=", "5"},   // d is divide
-        {"guoAc", "0"},     // c is CLR
+        {"guoFa1=", "10"},   // lower-case a is +, not a digit
+        {"guoAb2=", "14"},   // b is multiply
+        {"guoAd2=", "5"},    // d is divide
+        {"guoAc", "0"},      // c is CLR
         {"guoA/3f", "A/3"},  // f is F-D
         {"guuo17+1=", "20"},
         {"guuo8", "0", 1},
@@ -249,9 +233,9 @@ TEST(FraccalcMemory, AddRecallAndClear) {
         {"5m", "5"},
         {"5m3mr", "8"},
         {"5m2*r=", "10"},
-        {"2+3m", "5"},       // M+ finishes the pending calculation
-        {"2+3m4=", "4"},     // and leaves nothing pending
-        {"5mcr", "0"},       // CLR empties the memory
+        {"2+3m", "5"},    // M+ finishes the pending calculation
+        {"2+3m4=", "4"},  // and leaves nothing pending
+        {"5mcr", "0"},    // CLR empties the memory
     });
     EXPECT_TRUE(session("5m0m").has("MEM"));
     EXPECT_FALSE(session("5m5;m").has("MEM"));
@@ -290,21 +274,15 @@ TEST(FraccalcKeypad, KeyCursorMovesAndActivates) {
         int row, col;
     };
     const cursor_case cases[] = {
-        {"", 0, 6},
-        {"j", 0, 6},  // no wrapping at the edges
-        {"u", 0, 6},
-        {"n", 1, 6},
-        {"\x1b[B", 1, 6},
-        {"\x1bOB", 1, 6},
-        {"hhhhhhhh", 0, 0},
-        {"\x1b[D\x1b[D", 0, 4},
-        {"nnnnnnnn", 5, 6},
-        {"nnnnnnnnhhhhhhhhu", 4, 0},
-        {"7", 2, 0},   // a selecting key moves the cursor to its key
-        {"\r", 5, 6},
-        {"d", 2, 5},
-        {"A", 0, 6},   // hex letters type without moving it
-        {"Q", 0, 6},   // keys without a meaning change nothing
+        {"", 0, 6},         {"j", 0, 6},  // no wrapping at the edges
+        {"u", 0, 6},        {"n", 1, 6},
+        {"\x1b[B", 1, 6},   {"\x1bOB", 1, 6},
+        {"hhhhhhhh", 0, 0}, {"\x1b[D\x1b[D", 0, 4},
+        {"nnnnnnnn", 5, 6}, {"nnnnnnnnhhhhhhhhu", 4, 0},
+        {"7", 2, 0},  // a selecting key moves the cursor to its key
+        {"\r", 5, 6},       {"d", 2, 5},
+        {"A", 0, 6},  // hex letters type without moving it
+        {"Q", 0, 6},  // keys without a meaning change nothing
     };
     for (const cursor_case& c : cases) {
         const session s(c.keys);
@@ -321,13 +299,17 @@ TEST(FraccalcKeypad, KeyCursorMovesAndActivates) {
 
 TEST(FraccalcKeypad, LabelsTypedAsUtf8AreKeysAndNoKeyBeeps) {
     expect_displays({
-        {"2\xc3\x97" "3=", "6"},    // ×
-        {"7\xc3\xb7" "2=", "3.5"},  // ÷
+        {"2\xc3\x97"
+         "3=",
+         "6"},  // ×
+        {"7\xc3\xb7"
+         "2=",
+         "3.5"},                                                // ÷
         {"\xcf\x80", "3.14159265358979323846264338327950288"},  // π
         {"5Q", "5", 1},
         {"5z", "5", 1},
-        {"5\xc3\xa9", "5", 1},     // é
-        {"5\x1b[15~", "5", 1},    // F5
+        {"5\xc3\xa9", "5", 1},         // é
+        {"5\x1b[15~", "5", 1},         // F5
         {"5+2\xe2\x88\x92=", "7", 1},  // − (the minus sign) is no key either
     });
 }

@@ -1,8 +1,8 @@
 // The function keys: exact results where the value is rational, mpmath
 // references (references.txt, made by make_references.py) otherwise, and the
 // errors the library reports through them.
-#include <gtest/gtest.h>
 #include <gmpxx.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>

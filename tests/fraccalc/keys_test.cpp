@@ -67,7 +67,7 @@ TEST(FraccalcKeys, TerminalSequencesBecomeKeyCodes) {
 }
 
 TEST(FraccalcKeys, DirectionsOfTheCursorLetters) {
-    const int expected[][2] = {{'u', dir_up}, {'n', dir_down}, {'j', dir_right}, {'h', dir_left},
-                               {'U', dir_none}, {0, dir_none}, {127, dir_none}, {'k', dir_none}};
+    const int expected[][2] = {{'u', dir_up},   {'n', dir_down}, {'j', dir_right}, {'h', dir_left},
+                               {'U', dir_none}, {0, dir_none},   {127, dir_none},  {'k', dir_none}};
     for (const auto& e : expected) EXPECT_EQ(key_direction(e[0]), e[1]) << e[0];
 }

@@ -11,30 +11,18 @@ namespace {
 
 // The calculator as drawn at start, row by row (columns 1 to 39).
 const char* const calculator_rows[24] = {
-    "╔═════════════════════════════════════╗",
-    "║          EXACT POINT     Be  RAD DEC║",
-    "║                                    0║",
-    "╟─────────────────────────────────────╢",
-    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
-    "║ │SIN││COS││TAN││EXP││F-D││CLR││OFF│ ║",
-    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
-    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
-    "║ │ASN││ACS││ATN││LOG││SET││MOD││DEL│ ║",
-    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
-    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
-    "║ │ 7 ││ 8 ││ 9 ││Y^X││X√Y││ ÷ ││ RM│ ║",
-    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
-    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
-    "║ │ 4 ││ 5 ││ 6 ││ X²││²√X││ x ││ M+│ ║",
-    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
-    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
-    "║ │ 1 ││ 2 ││ 3 ││1/X││ π ││ - ││+/-│ ║",
-    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
-    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
-    "║ │ 0 ││ / ││ . ││ ( ││ ) ││ + ││ = │ ║",
-    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
-    "╚═════════════════════════════════════╝",
-    " Type 'H' for help on/off, 'O' to exit ",
+    "╔═════════════════════════════════════╗", "║          EXACT POINT     Be  RAD DEC║",
+    "║                                    0║", "╟─────────────────────────────────────╢",
+    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║", "║ │SIN││COS││TAN││EXP││F-D││CLR││OFF│ ║",
+    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║", "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
+    "║ │ASN││ACS││ATN││LOG││SET││MOD││DEL│ ║", "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
+    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║", "║ │ 7 ││ 8 ││ 9 ││Y^X││X√Y││ ÷ ││ RM│ ║",
+    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║", "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
+    "║ │ 4 ││ 5 ││ 6 ││ X²││²√X││ x ││ M+│ ║", "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
+    "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║", "║ │ 1 ││ 2 ││ 3 ││1/X││ π ││ - ││+/-│ ║",
+    "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║", "║ ┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐┌───┐ ║",
+    "║ │ 0 ││ / ││ . ││ ( ││ ) ││ + ││ = │ ║", "║ └───┘└───┘└───┘└───┘└───┘└───┘└───┘ ║",
+    "╚═════════════════════════════════════╝", " Type 'H' for help on/off, 'O' to exit ",
 };
 
 void expect_calculator(const grid_image& image, const char* context) {
@@ -132,7 +120,8 @@ TEST(FraccalcLayout, PlainAsciiForEveryCharacterDrawn) {
     // |, and every other character drawn is a printable ASCII character.
     for (std::uint8_t ch : {0xB3, 0xBA}) EXPECT_EQ(cp437_ascii(ch), '|');
     for (std::uint8_t ch : {0xC4, 0xCD}) EXPECT_EQ(cp437_ascii(ch), '-');
-    for (std::uint8_t ch : {0xB6, 0xBB, 0xBC, 0xBF, 0xC0, 0xC7, 0xC8, 0xC9, 0xD9, 0xDA}) EXPECT_EQ(cp437_ascii(ch), '+');
+    for (std::uint8_t ch : {0xB6, 0xBB, 0xBC, 0xBF, 0xC0, 0xC7, 0xC8, 0xC9, 0xD9, 0xDA})
+        EXPECT_EQ(cp437_ascii(ch), '+');
     const session s("H");
     for (int r = 1; r <= screen_rows; ++r)
         for (int c = 1; c <= max_columns; ++c) {
@@ -158,11 +147,11 @@ TEST(FraccalcSettings, EditingOnTheStatusLine) {
         const char* label;
     };
     const label_case cases[] = {
-        {"gu", 36, "HEX"},   {"guu", 36, "OCT"},  {"guuu", 36, "BIN"}, {"guuuu", 36, "DEC"},
-        {"ghu", 32, "DEG"},  {"ghuu", 32, "RAD"}, {"ghhu", 28, "B2 "}, {"ghhuu", 28, "B10"},
-        {"ghhuuu", 28, "Be "}, {"ghhhu", 24, "HYP"}, {"ghhhuu", 24, "   "},
-        {"ghhhhhu", 24, "HYP"},  // no step left of the first setting
-        {"gjjju", 36, "HEX"},    // nor right of the last
+        {"gu", 36, "HEX"},      {"guu", 36, "OCT"},    {"guuu", 36, "BIN"},
+        {"guuuu", 36, "DEC"},   {"ghu", 32, "DEG"},    {"ghuu", 32, "RAD"},
+        {"ghhu", 28, "B2 "},    {"ghhuu", 28, "B10"},  {"ghhuuu", 28, "Be "},
+        {"ghhhu", 24, "HYP"},   {"ghhhuu", 24, "   "}, {"ghhhhhu", 24, "HYP"},  // no step left of the first setting
+        {"gjjju", 36, "HEX"},                                                   // nor right of the last
         {"ghhhjju", 32, "DEG"},
     };
     for (const label_case& c : cases) EXPECT_EQ(session(c.keys).shown().text(2, c.col, 3), c.label) << c.keys;

@@ -28,7 +28,8 @@ protected:
 
 TEST_P(Random, BigrandStaysInRangeAndRestoresTheBound) {
     for (int trial = 0; trial < 300; ++trial) {
-        const mpz_class bound = 3 + random_words(rng, 1 + static_cast<int>(random_below(rng, lib.max_words)), true) - 3 * (trial % 2);
+        const mpz_class bound =
+            3 + random_words(rng, 1 + static_cast<int>(random_below(rng, lib.max_words)), true) - 3 * (trial % 2);
         if (bound < 3) continue;
         from_mpz(bound, w);
         bigrand(w, x);

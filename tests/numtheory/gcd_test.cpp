@@ -126,7 +126,8 @@ TEST_P(Gcd, XgcdWithHugeQuotientsNearAFullSizeModulus) {
     for (int trial = 0; trial < 40; ++trial) {
         const mpz_class c = random_words(rng, 2), k = random_words(rng, lib.max_words - 2);
         const mpz_class r = 2 + random_below(rng, 1000), m = k * c + r;
-        if (mpz_sizeinbase(m.get_mpz_t(), 2) > mpz_sizeinbase(k.get_mpz_t(), 2) + mpz_sizeinbase(c.get_mpz_t(), 2)) continue;
+        if (mpz_sizeinbase(m.get_mpz_t(), 2) > mpz_sizeinbase(k.get_mpz_t(), 2) + mpz_sizeinbase(c.get_mpz_t(), 2))
+            continue;
         from_mpz(c, x);
         from_mpz(m, y);
         xgcd(x, y, xd, yd, z);
@@ -236,9 +237,11 @@ TEST_F(WordModular, SignedOperandsAndPowersMatchGmp) {
     gmp_randclass rng{gmp_randinit_default};
     for (int trial = 0; trial < 2000; ++trial) {
         const auto m = static_cast<mpword>(2 + random_below(rng, 0x7FFFFFFEul));
-        const auto a = static_cast<mpword>(random_below(rng, 0xFFFFFFFFul)), b = static_cast<mpword>(random_below(rng, 0xFFFFFFFFul));
+        const auto a = static_cast<mpword>(random_below(rng, 0xFFFFFFFFul)),
+                   b = static_cast<mpword>(random_below(rng, 0xFFFFFFFFul));
         const auto n = static_cast<mpword>(random_below(rng, 0x7FFFFFFFul));
-        const mpz_class sa = static_cast<long>(static_cast<std::int32_t>(a)), sb = static_cast<long>(static_cast<std::int32_t>(b));
+        const mpz_class sa = static_cast<long>(static_cast<std::int32_t>(a)),
+                        sb = static_cast<long>(static_cast<std::int32_t>(b));
         mpz_class want = sa * sb;
         mpz_fdiv_r_ui(want.get_mpz_t(), want.get_mpz_t(), m);
         ASSERT_EQ(wordmulmod(a, b, m), want.get_ui());

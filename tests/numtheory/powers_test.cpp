@@ -58,7 +58,8 @@ TEST_P(Powers, PowltrMatchesGmp) {
     bignum e = v[1], m = v[2], w = v[3];
     const std::int16_t bases[] = {2, 3, -3, 7, 255, 32767, -32768};
     for (int trial = 0; trial < 100; ++trial) {
-        const mpz_class y = random_value(3), mod = trial % 3 == 0 ? random_value(lib.max_words) : mpz_class(random_value(lib.max_words) | 1);
+        const mpz_class y = random_value(3),
+                        mod = trial % 3 == 0 ? random_value(lib.max_words) : mpz_class(random_value(lib.max_words) | 1);
         from_mpz(y, e);
         from_mpz(mod, m);
         for (std::int16_t a : bases) {
@@ -118,7 +119,9 @@ TEST_P(Powers, PowerWithAndWithoutModulus) {
         const auto n = static_cast<std::int16_t>(random_below(rng, 2 * lib.max_words));
         mpz_class want;
         mpz_pow_ui(want.get_mpz_t(), a.get_mpz_t(), static_cast<unsigned long>(n));
-        if (mpz_sizeinbase(want.get_mpz_t(), 2) > static_cast<std::size_t>(lib.word_bits) * static_cast<std::size_t>(lib.max_words - 1)) continue;
+        if (mpz_sizeinbase(want.get_mpz_t(), 2) >
+            static_cast<std::size_t>(lib.word_bits) * static_cast<std::size_t>(lib.max_words - 1))
+            continue;
         from_mpz(a, x);
         power(x, n, w, w);
         ASSERT_EQ(to_mpz(w), want) << a << "^" << n;
@@ -216,18 +219,50 @@ TEST_F(PowerCases, FaultsAreReported) {
         std::int16_t error;
     };
     const fault faults[] = {
-        {"negative exponent", [](bignum x, bignum y, bignum m, bignum w) { intset(-1, y); powmod(x, y, m, w); }, error_negative_power},
-        {"result is modulus", [](bignum x, bignum y, bignum m, bignum) { powmod(x, y, m, m); }, error_illegal_parameter},
-        {"powltr result is modulus", [](bignum, bignum y, bignum m, bignum) { powltr(3, y, m, m); }, error_illegal_parameter},
+        {"negative exponent",
+         [](bignum x, bignum y, bignum m, bignum w) {
+             intset(-1, y);
+             powmod(x, y, m, w);
+         },
+         error_negative_power},
+        {"result is modulus", [](bignum x, bignum y, bignum m, bignum) { powmod(x, y, m, m); },
+         error_illegal_parameter},
+        {"powltr result is modulus", [](bignum, bignum y, bignum m, bignum) { powltr(3, y, m, m); },
+         error_illegal_parameter},
         {"negative power", [](bignum x, bignum, bignum m, bignum w) { power(x, -2, m, w); }, error_negative_power},
         {"negative exp2", [](bignum, bignum, bignum, bignum w) { exp2(-1, w); }, error_negative_power},
-        {"zero modulus", [](bignum x, bignum y, bignum m, bignum w) { numzero(m); powmod(x, y, m, w); }, error_divide_by_zero},
+        {"zero modulus",
+         [](bignum x, bignum y, bignum m, bignum w) {
+             numzero(m);
+             powmod(x, y, m, w);
+         },
+         error_divide_by_zero},
         {"root of order 0", [](bignum x, bignum, bignum, bignum w) { nroot(x, 0, w); }, error_illegal_root},
-        {"even root of negative", [](bignum x, bignum, bignum, bignum w) { intset(-16, x); nroot(x, 4, w); }, error_even_root},
+        {"even root of negative",
+         [](bignum x, bignum, bignum, bignum w) {
+             intset(-16, x);
+             nroot(x, 4, w);
+         },
+         error_even_root},
         // Both checks fail: the later report is the one left.
-        {"root of order 0 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, 0, w); }, error_even_root},
-        {"root of order -2 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -2, w); }, error_even_root},
-        {"root of order -3 of negative", [](bignum x, bignum, bignum, bignum w) { intset(-8, x); nroot(x, -3, w); }, error_illegal_root},
+        {"root of order 0 of negative",
+         [](bignum x, bignum, bignum, bignum w) {
+             intset(-8, x);
+             nroot(x, 0, w);
+         },
+         error_even_root},
+        {"root of order -2 of negative",
+         [](bignum x, bignum, bignum, bignum w) {
+             intset(-8, x);
+             nroot(x, -2, w);
+         },
+         error_even_root},
+        {"root of order -3 of negative",
+         [](bignum x, bignum, bignum, bignum w) {
+             intset(-8, x);
+             nroot(x, -3, w);
+         },
+         error_illegal_root},
     };
     for (const fault& f : faults) {
         intset(5, x);
@@ -248,7 +283,8 @@ TEST_F(PowerCases, SmallRootsAndShifts) {
         std::int32_t root;
         int exact;
     };
-    const root_case cases[] = {{99, 2, 9, 0}, {-27, 3, -3, 1}, {5, 3, 1, 0}, {1, 5, 1, 1}, {-1, 3, -1, 1}, {7, 1, 7, 1}};
+    const root_case cases[] = {{99, 2, 9, 0}, {-27, 3, -3, 1}, {5, 3, 1, 0},
+                               {1, 5, 1, 1},  {-1, 3, -1, 1},  {7, 1, 7, 1}};
     for (const root_case& c : cases) {
         longset(c.x, x);
         EXPECT_EQ(nroot(x, c.n, w), c.exact) << c.x << " root " << c.n;

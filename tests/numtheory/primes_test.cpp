@@ -80,11 +80,11 @@ TEST_F(Primes, HardCompositesAreRejected) {
     // With the default rounds the bases are 3, 5, ..., 17: each strong
     // pseudoprime here fools the bases up to the one before its last.
     const char* composites[] = {
-        "561", "41041", "825265", "321197185",  // Carmichael numbers
-        "25326001",                             // strong pseudoprime to 2, 3 and 5
-        "3215031751",                           // ... to 2, 3, 5 and 7
-        "2152302898747",                        // ... to every base up to 11
-        "3474749660383",                        // ... to every base up to 13
+        "561",           "41041", "825265", "321197185",  // Carmichael numbers
+        "25326001",                                       // strong pseudoprime to 2, 3 and 5
+        "3215031751",                                     // ... to 2, 3, 5 and 7
+        "2152302898747",                                  // ... to every base up to 11
+        "3474749660383",                                  // ... to every base up to 13
     };
     for (const char* text : composites) EXPECT_EQ(is_prime(mpz_class(text)), 0) << text;
 }

@@ -29,9 +29,7 @@ protected:
         configured_test<count>::SetUp();
         korvex::lib.soft_errors = 1;
     }
-    void TearDown() override {
-        EXPECT_EQ(korvex::lib.trace_depth, 0);
-    }
+    void TearDown() override { EXPECT_EQ(korvex::lib.trace_depth, 0); }
 };
 
 }  // namespace korvex_test

@@ -82,9 +82,7 @@ void from_mpq(const mpq_class& v, bignum x) {
     if (v < 0) x[0] |= lib.sign_bit;
 }
 
-unsigned long random_below(gmp_randclass& rng, unsigned long n) {
-    return mpz_class(rng.get_z_range(n)).get_ui();
-}
+unsigned long random_below(gmp_randclass& rng, unsigned long n) { return mpz_class(rng.get_z_range(n)).get_ui(); }
 
 mpz_class random_words(gmp_randclass& rng, int words, bool extreme) {
     const mpz_class base = internal_base();
@@ -107,7 +105,11 @@ std::vector<config> arithmetic_configs() {
     if constexpr (word_size_bits == 16) {
         return {{-254, 0, "full127"}, {10, 0, "full10"}, {508, 10, "base10"}, {100, 8, "base8"}, {200, 3, "base3"}};
     } else {
-        return {{-256, 0, "full64"}, {-32, 0, "full8"}, {360, 10, "base10"}, {200, 3, "base3"}, {120, static_cast<mpword>(2147483648u), "base2pow31"}};
+        return {{-256, 0, "full64"},
+                {-32, 0, "full8"},
+                {360, 10, "base10"},
+                {200, 3, "base3"},
+                {120, static_cast<mpword>(2147483648u), "base2pow31"}};
     }
 }
 

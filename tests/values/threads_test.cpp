@@ -21,8 +21,8 @@ std::string work(int seed) {
     for (int k = 1; k <= 30 + seed; ++k) h += flash(1, k);
     const integer p = next_prime(f % (integer(1) << 200));
     std::string out;
-    for (const std::string& part : {f.to_string(16), h.to_string(), p.to_string(), pi().to_decimal(100),
-                                    exp(flash(1, seed + 2)).to_decimal(100)})
+    for (const std::string& part :
+         {f.to_string(16), h.to_string(), p.to_string(), pi().to_decimal(100), exp(flash(1, seed + 2)).to_decimal(100)})
         out += part + ' ';
     try {
         (void)(f / (f - f));

@@ -64,16 +64,40 @@ TEST_F(Values, IntegerOperatorsMatchGmp) {
         int bits;  // of each operand, so that every result fits
     };
     const op ops[] = {
-        {"+", [](auto& a, auto& b) { return a + b; }, [](auto& a, auto& b) -> mpz_class { return a + b; }, capacity - 1},
-        {"-", [](auto& a, auto& b) { return a - b; }, [](auto& a, auto& b) -> mpz_class { return a - b; }, capacity - 1},
-        {"*", [](auto& a, auto& b) { return a * b; }, [](auto& a, auto& b) -> mpz_class { return a * b; }, capacity / 2},
+        {"+", [](auto& a, auto& b) { return a + b; }, [](auto& a, auto& b) -> mpz_class { return a + b; },
+         capacity - 1},
+        {"-", [](auto& a, auto& b) { return a - b; }, [](auto& a, auto& b) -> mpz_class { return a - b; },
+         capacity - 1},
+        {"*", [](auto& a, auto& b) { return a * b; }, [](auto& a, auto& b) -> mpz_class { return a * b; },
+         capacity / 2},
         {"/", [](auto& a, auto& b) { return a / b; }, [](auto& a, auto& b) -> mpz_class { return a / b; }, capacity},
         {"%", [](auto& a, auto& b) { return a % b; }, [](auto& a, auto& b) -> mpz_class { return a % b; }, capacity},
-        {"+=", [](auto& a, auto& b) { integer x = a; return x += b; }, [](auto& a, auto& b) -> mpz_class { return a + b; }, capacity - 1},
-        {"*=", [](auto& a, auto& b) { integer x = a; return x *= b; }, [](auto& a, auto& b) -> mpz_class { return a * b; }, capacity / 2},
-        {"/=", [](auto& a, auto& b) { integer x = a; return x /= b; }, [](auto& a, auto& b) -> mpz_class { return a / b; }, capacity},
-        {"%=", [](auto& a, auto& b) { integer x = a; return x %= b; }, [](auto& a, auto& b) -> mpz_class { return a % b; }, capacity},
-        {"gcd", [](auto& a, auto& b) { return gcd(a, b); }, [](auto& a, auto& b) -> mpz_class { return gcd(a, b); }, capacity},
+        {"+=",
+         [](auto& a, auto& b) {
+             integer x = a;
+             return x += b;
+         },
+         [](auto& a, auto& b) -> mpz_class { return a + b; }, capacity - 1},
+        {"*=",
+         [](auto& a, auto& b) {
+             integer x = a;
+             return x *= b;
+         },
+         [](auto& a, auto& b) -> mpz_class { return a * b; }, capacity / 2},
+        {"/=",
+         [](auto& a, auto& b) {
+             integer x = a;
+             return x /= b;
+         },
+         [](auto& a, auto& b) -> mpz_class { return a / b; }, capacity},
+        {"%=",
+         [](auto& a, auto& b) {
+             integer x = a;
+             return x %= b;
+         },
+         [](auto& a, auto& b) -> mpz_class { return a % b; }, capacity},
+        {"gcd", [](auto& a, auto& b) { return gcd(a, b); }, [](auto& a, auto& b) -> mpz_class { return gcd(a, b); },
+         capacity},
     };
     for (const op& o : ops) {
         for (int i = 0; i < 200; ++i) {
@@ -109,11 +133,16 @@ TEST_F(Values, ComparisonsShiftsAndUnaryMatchGmp) {
 TEST_F(Values, BuiltinIntegersConvertBothWaysWithRangeChecks) {
     EXPECT_EQ(integer(std::numeric_limits<long long>::min()).to_string(), "-9223372036854775808");
     EXPECT_EQ(integer(std::numeric_limits<unsigned long long>::max()).to_string(), "18446744073709551615");
-    EXPECT_EQ(static_cast<long long>(integer(std::numeric_limits<long long>::min())), std::numeric_limits<long long>::min());
-    EXPECT_EQ(static_cast<unsigned long long>(integer("18446744073709551615")), std::numeric_limits<unsigned long long>::max());
+    EXPECT_EQ(static_cast<long long>(integer(std::numeric_limits<long long>::min())),
+              std::numeric_limits<long long>::min());
+    EXPECT_EQ(static_cast<unsigned long long>(integer("18446744073709551615")),
+              std::numeric_limits<unsigned long long>::max());
     EXPECT_EQ(static_cast<std::int8_t>(integer(-128)), -128);
     EXPECT_EQ(static_cast<short>(integer(100000) - 100000 + 32767), 32767);
-    struct { integer value; std::function<void(const integer&)> convert; } out_of_range[] = {
+    struct {
+        integer value;
+        std::function<void(const integer&)> convert;
+    } out_of_range[] = {
         {integer(128), [](const integer& x) { (void)static_cast<std::int8_t>(x); }},
         {integer(-129), [](const integer& x) { (void)static_cast<std::int8_t>(x); }},
         {integer(-1), [](const integer& x) { (void)static_cast<unsigned>(x); }},
@@ -161,10 +190,14 @@ TEST_F(Values, TextInEveryBaseRoundTrips) {
 }
 
 TEST_F(Values, BadTextIsAnError) {
-    const struct { const char* text; int base; int error; } cases[] = {
-        {"", 10, error_input_format},       {"-", 10, error_input_format},   {"12x", 10, error_input_format},
-        {"1/2", 10, error_input_format},    {"1.5", 10, error_input_format}, {"12\n34", 10, error_input_format},
-        {"19", 8, error_input_format},      {"1", 1, error_illegal_base},    {"1", 257, error_illegal_base},
+    const struct {
+        const char* text;
+        int base;
+        int error;
+    } cases[] = {
+        {"", 10, error_input_format},    {"-", 10, error_input_format},   {"12x", 10, error_input_format},
+        {"1/2", 10, error_input_format}, {"1.5", 10, error_input_format}, {"12\n34", 10, error_input_format},
+        {"19", 8, error_input_format},   {"1", 1, error_illegal_base},    {"1", 257, error_illegal_base},
     };
     for (const auto& c : cases) EXPECT_EQ(error_of([&] { integer(c.text, c.base); }), c.error) << c.text;
     EXPECT_EQ(error_of([] { integer(std::string(400, '9')); }), error_overflow);
@@ -192,7 +225,8 @@ TEST_F(Values, StreamsAndHash) {
 
 TEST_F(Values, NumberTheoryMatchesGmp) {
     for (int i = 0; i < 60; ++i) {
-        const mpz_class m = abs(random_value(capacity / 2)) + 2, a = random_value(capacity / 2), e = abs(random_value(capacity / 2));
+        const mpz_class m = abs(random_value(capacity / 2)) + 2, a = random_value(capacity / 2),
+                        e = abs(random_value(capacity / 2));
         mpz_class g, s, t, w, inv;
         mpz_powm(w.get_mpz_t(), a.get_mpz_t(), e.get_mpz_t(), m.get_mpz_t());
         EXPECT_EQ(to_mpz(powmod(from(a), from(e), from(m))), w);
@@ -233,7 +267,8 @@ TEST_F(Values, NumberTheoryMatchesGmp) {
 
 TEST_F(Values, FlashArithmeticIsExactWhileItFits) {
     for (int i = 0; i < 200; ++i) {
-        const mpq_class a(random_value(100), abs(random_value(100)) + 1), b(random_value(100), abs(random_value(100)) + 1);
+        const mpq_class a(random_value(100), abs(random_value(100)) + 1),
+            b(random_value(100), abs(random_value(100)) + 1);
         mpq_class ca = a, cb = b;
         ca.canonicalize();
         cb.canonicalize();
@@ -257,9 +292,9 @@ TEST_F(Values, ExactnessBelongsToEachValue) {
     flash third(1, 3);
     const flash rounded = pow(third, 1000);  // 3^1000 does not fit
     EXPECT_FALSE(rounded.exact());
-    const flash later = third + 1;           // computed after the rounding
+    const flash later = third + 1;  // computed after the rounding
     EXPECT_TRUE(later.exact());
-    EXPECT_FALSE((rounded + 1).exact());     // rounding carried in by an operand
+    EXPECT_FALSE((rounded + 1).exact());  // rounding carried in by an operand
     EXPECT_FALSE(pi().exact());
     EXPECT_TRUE(exp(flash(0)).exact());
     EXPECT_TRUE(sqrt(flash(9, 4)).exact());
@@ -268,10 +303,14 @@ TEST_F(Values, ExactnessBelongsToEachValue) {
 }
 
 TEST_F(Values, DecimalsAreCorrectlyRounded) {
-    const struct { flash value; int decimals; const char* text; } cases[] = {
-        {flash(2, 3), 5, "0.66667"},     {flash(-2, 3), 3, "-0.667"},  {flash(1, 8), 2, "0.13"},
-        {flash(-1, 8), 2, "-0.13"},      {flash(-1, 1000), 2, "0.00"}, {flash(999, 1000), 2, "1.00"},
-        {flash(19999, 2), 0, "10000"},   {flash(5), 3, "5.000"},       {flash(0), 1, "0.0"},
+    const struct {
+        flash value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {flash(2, 3), 5, "0.66667"},   {flash(-2, 3), 3, "-0.667"},  {flash(1, 8), 2, "0.13"},
+        {flash(-1, 8), 2, "-0.13"},    {flash(-1, 1000), 2, "0.00"}, {flash(999, 1000), 2, "1.00"},
+        {flash(19999, 2), 0, "10000"}, {flash(5), 3, "5.000"},       {flash(0), 1, "0.0"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.value.to_decimal(c.decimals), c.text);
     // A denominator that fills the capacity: the long division stays within it.
@@ -287,7 +326,10 @@ TEST_F(Values, DecimalsAreCorrectlyRounded) {
 }
 
 TEST_F(Values, FunctionsAreRightToTheDigitsTheyClaim) {
-    const struct { flash value; const char* reference; } cases[] = {
+    const struct {
+        flash value;
+        const char* reference;
+    } cases[] = {
         {pi(), reference_pi},
         {exp(flash(1)), reference_e},
         {sqrt(flash(2)), reference_sqrt2},
@@ -310,13 +352,22 @@ TEST_F(Values, FunctionsAreRightToTheDigitsTheyClaim) {
 }
 
 TEST_F(Values, EveryUserErrorThrowsAndTheNextCallWorks) {
-    const struct { const char* what; std::function<void()> run; int error; } cases[] = {
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        int error;
+    } cases[] = {
         {"integer / 0", [] { (void)(integer(1) / 0); }, error_divide_by_zero},
         {"integer % 0", [] { (void)(integer(1) % 0); }, error_divide_by_zero},
         {"flash / 0", [] { (void)(flash(1) / flash(0)); }, error_divide_by_zero},
         {"flash(1, 0)", [] { flash(1, 0); }, error_divide_by_zero},
         {"product too big", [] { (void)((integer(1) << (capacity - 1)) * 2); }, error_overflow},
-        {"sum too big", [] { integer x = (integer(1) << (capacity - 1)); (void)(x + x); }, error_overflow},
+        {"sum too big",
+         [] {
+             integer x = (integer(1) << (capacity - 1));
+             (void)(x + x);
+         },
+         error_overflow},
         {"shift too far", [] { (void)(integer(1) << 40000); }, error_overflow},
         {"pow too big", [] { (void)pow(integer(2), 100000); }, error_overflow},
         {"negative power", [] { (void)pow(integer(2), -1); }, error_negative_power},
@@ -331,7 +382,11 @@ TEST_F(Values, EveryUserErrorThrowsAndTheNextCallWorks) {
         {"bad base", [] { (void)integer(5).to_string(300); }, error_illegal_base},
         {"random below 0", [] { (void)random_below(0); }, error_illegal_parameter},
         {"inverse modulo 1", [] { (void)inverse(3, 1); }, error_illegal_parameter},
-        {"crt not coprime", [] { (void)chinese_remainder({1, 1}, {4, 6}); }, error_illegal_parameter},
+        {"crt not coprime",
+         [] {
+             (void)chinese_remainder({1, 1}, {4, 6});
+         },
+         error_illegal_parameter},
         {"double infinity", [] { (void)flash(std::numeric_limits<double>::infinity()); }, error_double_to_flash},
         {"second session", [] { session again(64); }, error_illegal_parameter},
     };

@@ -42,11 +42,16 @@ struct splitmix {
 // capacities (down to two words) and bases that do not fill a word.
 inline std::vector<config> configs() {
     if constexpr (korvex::word_size_bits == 16) {
-        return {{-4, 0, "full2"}, {-6, 0, "full3"}, {-8, 0, "full4"}, {-12, 0, "full6"}, {-20, 0, "full10"},
+        return {{-4, 0, "full2"},   {-6, 0, "full3"},   {-8, 0, "full4"},   {-12, 0, "full6"}, {-20, 0, "full10"},
                 {-34, 0, "full17"}, {-80, 0, "full40"}, {40, 10, "base10"}, {30, 3, "base3"}};
     } else {
-        return {{-8, 0, "full2"}, {-12, 0, "full3"}, {-32, 0, "full8"}, {-100, 0, "full25"}, {-400, 0, "full100"},
-                {60, 10, "base10"}, {90, static_cast<korvex::mpword>(2147483648u), "base2pow31"}};
+        return {{-8, 0, "full2"},
+                {-12, 0, "full3"},
+                {-32, 0, "full8"},
+                {-100, 0, "full25"},
+                {-400, 0, "full100"},
+                {60, 10, "base10"},
+                {90, static_cast<korvex::mpword>(2147483648u), "base2pow31"}};
     }
 }
 
@@ -97,10 +102,10 @@ inline mpq_class random_fraction(splitmix& rng, int words) {
 inline int operand_words(splitmix& rng) {
     const int max_words = korvex::lib.max_words;
     switch (rng.below(4)) {
-        case 0: return 1 + max_words / 4;
-        case 1: return 1 + max_words / 2;
-        case 2: return max_words;
-        default: return 1 + rng.below(max_words);
+    case 0: return 1 + max_words / 4;
+    case 1: return 1 + max_words / 2;
+    case 2: return max_words;
+    default: return 1 + rng.below(max_words);
     }
 }
 
@@ -155,75 +160,83 @@ void run_cases(std::uint64_t seed, int count, int work, korvex::bignum x, korvex
             c.run = [&, op](bignum out) { from_mpq(a, x), op(x, x, out); };
         };
         switch (kind) {
-            case 0: two("fadd", fadd); break;
-            case 1: two("fsub", fsub); break;
-            case 2: two("fmul", fmul); break;
-            case 3: two("fdiv", fdiv); break;
-            case 4: square("fmul", fmul); break;
-            case 5: square("fadd", fadd); break;
-            case 6: {
-                // round of two integers up to double length, as flop hands it.
-                const int max_words = lib.max_words;
-                const mpz_class n = random_integer(rng, rng.below(2 * max_words + 1), rng.below(2) == 0);
-                mpz_class d = random_integer(rng, rng.below(2 * max_words + 1), rng.below(2) == 0);
-                const mpz_class g = random_integer(rng, rng.below(max_words + 1), false);
-                const bool scaled = g != 0 && words_of(n * g) <= 2 * max_words && words_of(d * g) <= 2 * max_words;
-                const mpz_class top = scaled ? mpz_class(n * g) : n, bottom = scaled ? mpz_class(d * g) : d;
-                const mpz_class signed_top = rng.below(2) == 0 ? mpz_class(-top) : top;
-                c.what = "round(" + signed_top.get_str() + ", " + bottom.get_str() + ")";
-                c.run = [&, signed_top, bottom](bignum out) {
-                    from_mpz(signed_top, internals.scratch5), from_mpz(bottom, internals.scratch6);
-                    round(internals.scratch5, internals.scratch6, out);
-                };
+        case 0: two("fadd", fadd); break;
+        case 1: two("fsub", fsub); break;
+        case 2: two("fmul", fmul); break;
+        case 3: two("fdiv", fdiv); break;
+        case 4: square("fmul", fmul); break;
+        case 5: square("fadd", fadd); break;
+        case 6: {
+            // round of two integers up to double length, as flop hands it.
+            const int max_words = lib.max_words;
+            const mpz_class n = random_integer(rng, rng.below(2 * max_words + 1), rng.below(2) == 0);
+            mpz_class d = random_integer(rng, rng.below(2 * max_words + 1), rng.below(2) == 0);
+            const mpz_class g = random_integer(rng, rng.below(max_words + 1), false);
+            const bool scaled = g != 0 && words_of(n * g) <= 2 * max_words && words_of(d * g) <= 2 * max_words;
+            const mpz_class top = scaled ? mpz_class(n * g) : n, bottom = scaled ? mpz_class(d * g) : d;
+            const mpz_class signed_top = rng.below(2) == 0 ? mpz_class(-top) : top;
+            c.what = "round(" + signed_top.get_str() + ", " + bottom.get_str() + ")";
+            c.run = [&, signed_top, bottom](bignum out) {
+                from_mpz(signed_top, internals.scratch5), from_mpz(bottom, internals.scratch6);
+                round(internals.scratch5, internals.scratch6, out);
+            };
+            break;
+        }
+        case 7:
+        case 8: {
+            const int d_pick = rng.below(4);
+            const auto d = static_cast<std::int16_t>(d_pick == 0   ? 1
+                                                     : d_pick == 1 ? -(1 + rng.below(180))
+                                                                   : 1 + rng.below(32767));
+            const auto n = static_cast<std::int16_t>(rng.below(65536) - 32768);
+            const bool incr = kind == 7;
+            if (!incr && (n == 0 || d == 0 || std::abs(static_cast<int>(n) * d) >= 32768 || std::gcd(n, d) != 1)) {
+                c.what = "fpmul(" + a.get_str() + ", 2, 3)";
+                c.run = [&](bignum out) { from_mpq(a, x), fpmul(x, 2, 3, out); };
                 break;
             }
-            case 7:
-            case 8: {
-                const int d_pick = rng.below(4);
-                const auto d = static_cast<std::int16_t>(d_pick == 0 ? 1 : d_pick == 1 ? -(1 + rng.below(180)) : 1 + rng.below(32767));
-                const auto n = static_cast<std::int16_t>(rng.below(65536) - 32768);
-                const bool incr = kind == 7;
-                if (!incr && (n == 0 || d == 0 || std::abs(static_cast<int>(n) * d) >= 32768 || std::gcd(n, d) != 1)) {
-                    c.what = "fpmul(" + a.get_str() + ", 2, 3)";
-                    c.run = [&](bignum out) { from_mpq(a, x), fpmul(x, 2, 3, out); };
-                    break;
-                }
-                c.what = std::string(incr ? "fincr(" : "fpmul(") + a.get_str() + ", " + std::to_string(n) + ", " +
-                         std::to_string(d) + ")";
-                c.run = [&, n, d, incr](bignum out) {
-                    from_mpq(a, x);
-                    if (incr)
-                        fincr(x, n, d, out);
-                    else
-                        fpmul(x, n, d, out);
-                };
-                break;
-            }
-            case 9: c.what = "build(gen_e)"; c.run = [](bignum out) { build(out, gen_e); }; break;
-            case 10: c.what = "build(gen_tan1)"; c.run = [](bignum out) { build(out, gen_tan1); }; break;
-            case 11: {
-                const auto r0 = static_cast<std::int16_t>(1 + rng.below(rng.below(2) == 0 ? 100 : 16383));
-                const auto rest = static_cast<std::int16_t>(1 + rng.below(2 * r0));
-                c.what = "build(gen_sqrt) of " + std::to_string(r0) + "^2 + " + std::to_string(rest);
-                c.run = [r0, rest](bignum out) {
-                    lib.sqrt_r0 = r0;
-                    lib.sqrt_rest = rest;
-                    build(out, gen_sqrt);
-                };
-                break;
-            }
-            case 12:
-            case 13: {
-                // Floats of every kind of magnitude, and short binary fractions.
-                const int pick = rng.below(3);
-                double v = std::ldexp(static_cast<double>(rng.next() >> 11), -53 + rng.below(120) - 60);
-                if (pick == 1) v = std::ldexp(static_cast<double>(rng.below(1 << 20)), -rng.below(30));
-                if (pick == 2) v = static_cast<double>(rng.below(1000) + 1) / static_cast<double>(rng.below(1000) + 1);
-                if (rng.below(2) == 0) v = -v;
-                c.what = "dconv(" + std::to_string(v) + ")";
-                c.run = [v](bignum out) { dconv(v, out); };
-                break;
-            }
+            c.what = std::string(incr ? "fincr(" : "fpmul(") + a.get_str() + ", " + std::to_string(n) + ", " +
+                     std::to_string(d) + ")";
+            c.run = [&, n, d, incr](bignum out) {
+                from_mpq(a, x);
+                if (incr)
+                    fincr(x, n, d, out);
+                else
+                    fpmul(x, n, d, out);
+            };
+            break;
+        }
+        case 9:
+            c.what = "build(gen_e)";
+            c.run = [](bignum out) { build(out, gen_e); };
+            break;
+        case 10:
+            c.what = "build(gen_tan1)";
+            c.run = [](bignum out) { build(out, gen_tan1); };
+            break;
+        case 11: {
+            const auto r0 = static_cast<std::int16_t>(1 + rng.below(rng.below(2) == 0 ? 100 : 16383));
+            const auto rest = static_cast<std::int16_t>(1 + rng.below(2 * r0));
+            c.what = "build(gen_sqrt) of " + std::to_string(r0) + "^2 + " + std::to_string(rest);
+            c.run = [r0, rest](bignum out) {
+                lib.sqrt_r0 = r0;
+                lib.sqrt_rest = rest;
+                build(out, gen_sqrt);
+            };
+            break;
+        }
+        case 12:
+        case 13: {
+            // Floats of every kind of magnitude, and short binary fractions.
+            const int pick = rng.below(3);
+            double v = std::ldexp(static_cast<double>(rng.next() >> 11), -53 + rng.below(120) - 60);
+            if (pick == 1) v = std::ldexp(static_cast<double>(rng.below(1 << 20)), -rng.below(30));
+            if (pick == 2) v = static_cast<double>(rng.below(1000) + 1) / static_cast<double>(rng.below(1000) + 1);
+            if (rng.below(2) == 0) v = -v;
+            c.what = "dconv(" + std::to_string(v) + ")";
+            c.run = [v](bignum out) { dconv(v, out); };
+            break;
+        }
         }
         lib.work_words = static_cast<std::int16_t>(work);
         lib.err_code = 0;
