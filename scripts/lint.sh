@@ -10,7 +10,16 @@ bash scripts/ensure-deps.sh lint
 mode="${1:-all}"
 
 if [ "$mode" != "--tidy-only" ]; then
-  git ls-files '*.cpp' '*.h' '*.hpp' | xargs clang-format-14 --dry-run --Werror
+  # Compares each file with its formatted text (--dry-run also reports
+  # replacements of a namespace comment by the same text).
+  unformatted=0
+  while IFS= read -r file; do
+    if ! clang-format-14 "$file" | cmp -s - "$file"; then
+      echo "not as .clang-format lays it out: $file"
+      unformatted=1
+    fi
+  done < <(git ls-files '*.cpp' '*.h' '*.hpp')
+  [ "$unformatted" -eq 0 ] || exit 1
   echo "clang-format: every file as .clang-format lays it out"
 fi
 

@@ -16,29 +16,25 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 // and the name the trace prints. Some names have no routine of their own any
 // more; they keep their places so that the numbers of the others stay as they
 // were.
-#define KORVEX_ROUTINE_LIST(X)                                                                                        \
-    X(PROGRAM, "your program")                                                                                        \
-    X(INNUM, "innum") X(OTNUM, "otnum") X(JACK, "jack") X(NORMALISE, "normalise") X(MULTIPLY, "multiply")             \
-        X(DIVIDE, "divide") X(INCR, "incr") X(DECR, "decr") X(PREMULT, "premult") X(SUBDIV, "subdiv")                 \
-            X(FDSIZE, "fdsize") X(EGCD, "egcd") X(CBASE, "cbase") X(CINNUM, "cinnum") X(COTNUM, "cotnum")             \
-                X(NROOT, "nroot") X(POWER, "power") X(POWMOD, "powmod") X(BIGDIG, "bigdig") X(BIGRAND, "bigrand")     \
-                    X(NXPRIME, "nxprime") X(ISPRIME, "isprime") X(KORVAR, "korvar") X(MAD, "mad") X(KORSYS, "korsys") \
-                        X(PUTDIG, "putdig") X(ADD, "add") X(SUBTRACT, "subtract") X(SELECT, "select") X(XGCD, "xgcd") \
-                            X(FPACK, "fpack") X(DCONV, "dconv") X(SHIFT, "shift") X(ROUND, "round") X(FMUL, "fmul")   \
-                                X(FDIV, "fdiv") X(FADD, "fadd") X(FSUB, "fsub") X(FCOMP, "fcomp") X(FCONV, "fconv")   \
-                                    X(FRECIP, "frecip") X(FPMUL, "fpmul") X(FINCR, "fincr") X(FSIZE, "fsize")         \
-                                        X(FTRUNC, "ftrunc") X(FRAND, "frand") X(SFTBIT, "sftbit") X(BUILD, "build")   \
-                                            X(LOG2, "log2") X(EXP2, "exp2") X(FPOWER, "fpower") X(FROOT, "froot")     \
-                                                X(FPI, "fpi") X(FEXP, "fexp") X(FLOG, "flog") X(FPOWF, "fpowf") X(    \
-                                                    FTAN, "ftan") X(FATAN, "fatan") X(FSIN, "fsin") X(FASIN, "fasin") \
-                                                    X(FCOS, "fcos") X(FACOS, "facos") X(FTANH, "ftanh")               \
-                                                        X(FATANH, "fatanh") X(FSINH, "fsinh") X(FASINH, "fasinh")     \
-                                                            X(FCOSH, "fcosh") X(FACOSH, "facosh") X(FLOP, "flop")     \
-                                                                X(GPRIME, "gprime") X(POWLTR, "powltr")               \
-                                                                    X(FASTMULT, "fastmult") X(CRT_INIT, "crt_init")   \
-                                                                        X(CRT, "crt") X(OTSTR, "otstr")               \
-                                                                            X(INSTR, "instr") X(COTSTR, "cotstr")     \
-                                                                                X(CINSTR, "cinstr")
+// The list reads as a table, several routines a line: the formatter leaves it.
+// clang-format off
+#define KORVEX_ROUTINE_LIST(X) \
+    X(PROGRAM, "your program") X(INNUM, "innum") X(OTNUM, "otnum") X(JACK, "jack") X(NORMALISE, "normalise") \
+    X(MULTIPLY, "multiply") X(DIVIDE, "divide") X(INCR, "incr") X(DECR, "decr") X(PREMULT, "premult") \
+    X(SUBDIV, "subdiv") X(FDSIZE, "fdsize") X(EGCD, "egcd") X(CBASE, "cbase") X(CINNUM, "cinnum") \
+    X(COTNUM, "cotnum") X(NROOT, "nroot") X(POWER, "power") X(POWMOD, "powmod") X(BIGDIG, "bigdig") \
+    X(BIGRAND, "bigrand") X(NXPRIME, "nxprime") X(ISPRIME, "isprime") X(KORVAR, "korvar") X(MAD, "mad") \
+    X(KORSYS, "korsys") X(PUTDIG, "putdig") X(ADD, "add") X(SUBTRACT, "subtract") X(SELECT, "select") \
+    X(XGCD, "xgcd") X(FPACK, "fpack") X(DCONV, "dconv") X(SHIFT, "shift") X(ROUND, "round") X(FMUL, "fmul") \
+    X(FDIV, "fdiv") X(FADD, "fadd") X(FSUB, "fsub") X(FCOMP, "fcomp") X(FCONV, "fconv") X(FRECIP, "frecip") \
+    X(FPMUL, "fpmul") X(FINCR, "fincr") X(FSIZE, "fsize") X(FTRUNC, "ftrunc") X(FRAND, "frand") \
+    X(SFTBIT, "sftbit") X(BUILD, "build") X(LOG2, "log2") X(EXP2, "exp2") X(FPOWER, "fpower") X(FROOT, "froot") \
+    X(FPI, "fpi") X(FEXP, "fexp") X(FLOG, "flog") X(FPOWF, "fpowf") X(FTAN, "ftan") X(FATAN, "fatan") \
+    X(FSIN, "fsin") X(FASIN, "fasin") X(FCOS, "fcos") X(FACOS, "facos") X(FTANH, "ftanh") X(FATANH, "fatanh") \
+    X(FSINH, "fsinh") X(FASINH, "fasinh") X(FCOSH, "fcosh") X(FACOSH, "facosh") X(FLOP, "flop") \
+    X(GPRIME, "gprime") X(POWLTR, "powltr") X(FASTMULT, "fastmult") X(CRT_INIT, "crt_init") X(CRT, "crt") \
+    X(OTSTR, "otstr") X(INSTR, "instr") X(COTSTR, "cotstr") X(CINSTR, "cinstr")
+// clang-format on
 
 enum trace_number : std::int16_t {
 #define KORVEX_TRACE_NUMBER(name, text) TRACE_##name,
