@@ -1,6 +1,7 @@
 // Flash arithmetic: exact whenever the reduced result fits, rounded to the
 // last convergent that fits otherwise (see build).
 #include "flash.h"
+#include "flop_ratio.h"
 
 #include <cstdint>
 
@@ -8,11 +9,14 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 namespace {
 
-// Operation vectors of flop: selector, then m1..m4.
-constexpr std::int16_t multiply_op[] = {12, 1, 0, 1, 0};    // xn*yn / xd*yd
-constexpr std::int16_t divide_op[] = {72, 1, 0, 1, 0};      // xn*yd / xd*yn
-constexpr std::int16_t add_op[] = {108, 1, 1, 1, 0};        // (xn*yd + xd*yn) / xd*yd
-constexpr std::int16_t subtract_op[] = {108, 1, -1, 1, 0};  // (xn*yd - xd*yn) / xd*yd
+constexpr flop_vector multiply_op = flop_ratio({term_xy, 1}, no_term, {term_one, 1}, no_term);
+constexpr flop_vector divide_op = flop_ratio({term_x, 1}, no_term, {term_y, 1}, no_term);
+constexpr flop_vector add_op = weighted_sum(1, 1, 1);
+constexpr flop_vector subtract_op = weighted_sum(1, -1, 1);
+static_assert(multiply_op == flop_vector{{12, 1, 0, 1, 0}});
+static_assert(divide_op == flop_vector{{72, 1, 0, 1, 0}});
+static_assert(add_op == flop_vector{{108, 1, 1, 1, 0}});
+static_assert(subtract_op == flop_vector{{108, 1, -1, 1, 0}});
 
 void operate(std::int16_t trace, bignum x, bignum y, const std::int16_t* op, bignum z) {
     traced routine(trace);
@@ -28,10 +32,10 @@ struct small_fraction {
 
 }  // namespace
 
-void fadd(bignum x, bignum y, bignum z) { operate(TRACE_FADD, x, y, add_op, z); }
-void fsub(bignum x, bignum y, bignum z) { operate(TRACE_FSUB, x, y, subtract_op, z); }
-void fmul(bignum x, bignum y, bignum z) { operate(TRACE_FMUL, x, y, multiply_op, z); }
-void fdiv(bignum x, bignum y, bignum z) { operate(TRACE_FDIV, x, y, divide_op, z); }
+void fadd(bignum x, bignum y, bignum z) { operate(TRACE_FADD, x, y, add_op.op, z); }
+void fsub(bignum x, bignum y, bignum z) { operate(TRACE_FSUB, x, y, subtract_op.op, z); }
+void fmul(bignum x, bignum y, bignum z) { operate(TRACE_FMUL, x, y, multiply_op.op, z); }
+void fdiv(bignum x, bignum y, bignum z) { operate(TRACE_FDIV, x, y, divide_op.op, z); }
 
 void fincr(bignum x, std::int16_t n, std::int16_t d, bignum y) {
     traced routine(TRACE_FINCR);

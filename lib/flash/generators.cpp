@@ -251,14 +251,14 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
 namespace {
 
 // p = w, a whole non-negative double, exactly; false when it takes more than
-// max_words words. w = m 2^e with m below 2^53 is built from m, then doubled
+// max_words words. w = m 2^e with m below 2^(mantissa bits) is built from m, then doubled
 // in steps below the base, in scratch0 (free while build asks a generator).
 // Dividing the float by a base that is no power of two would round.
 bool set_whole(double w, bignum p) {
     int exponent = 0;
     const double fraction = std::frexp(w, &exponent);
-    int doublings = exponent > 53 ? exponent - 53 : 0;
-    std::uint64_t m = static_cast<std::uint64_t>(doublings > 0 ? std::ldexp(fraction, 53) : w);
+    int doublings = exponent > double_mantissa_bits ? exponent - double_mantissa_bits : 0;
+    std::uint64_t m = static_cast<std::uint64_t>(doublings > 0 ? std::ldexp(fraction, double_mantissa_bits) : w);
     const std::uint64_t base = internal_base_value();
     bignum t = internals.scratch0;
     numzero(t);

@@ -4,7 +4,7 @@
 #define KORVEX_FLASHFN_WORKSPACE_H
 
 #include "../flash/flash.h"
-#include "flop_ratio.h"
+#include "../flash/flop_ratio.h"
 
 #include <cstdint>
 

@@ -1,6 +1,8 @@
 // Integers of the value layer: conversions and arithmetic on the plain routines.
 #include <korvex.hpp>
 
+#include "../core/internal.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -41,12 +43,12 @@ integer::integer(double d) {
             whole < 0);
         return;
     }
-    // d = mantissa * 2^shift exactly, with a 53-bit mantissa and shift > 0.
+    // d = mantissa * 2^shift exactly, with a whole-mantissa integer and shift > 0.
     int exponent = 0;
     const double fraction = std::frexp(d, &exponent);
-    const auto mantissa = static_cast<long long>(std::ldexp(fraction, 53));
+    const auto mantissa = static_cast<long long>(std::ldexp(fraction, double_mantissa_bits));
     const integer m(mantissa);
-    sftbit(m.raw(), detail::small_argument(exponent - 53), raw());
+    sftbit(m.raw(), detail::small_argument(exponent - double_mantissa_bits), raw());
     detail::check();
 }
 

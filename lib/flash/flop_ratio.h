@@ -6,8 +6,8 @@
 // that is what the terms are called here. A vector is then written as its
 // ratio, flop_ratio({term_x, 1}, {term_y, 1}, {term_one, 1}, {term_xy, -1})
 // for (x + y) / (1 - x y), and flop_ratio packs the selector.
-#ifndef KORVEX_FLASHFN_FLOP_RATIO_H
-#define KORVEX_FLASHFN_FLOP_RATIO_H
+#ifndef KORVEX_FLASH_FLOP_RATIO_H
+#define KORVEX_FLASH_FLOP_RATIO_H
 
 #include <korvex.h>
 
