@@ -31,7 +31,7 @@ struct text_case {
 std::string value_text(int bits, int base) {
     gmp_randstate_t state;
     gmp_randinit_default(state);
-    gmp_randseed_ui(state, static_cast<unsigned long>(bits * 100 + base));
+    gmp_randseed_ui(state, static_cast<unsigned long>(bits) * 100 + static_cast<unsigned long>(base));
     mpz_t v;
     mpz_init(v);
     mpz_urandomb(v, state, static_cast<mp_bitcnt_t>(bits));

@@ -25,7 +25,9 @@ enum setting : int { set_hyperbolic, set_log_base, set_angle, set_number_base, s
 enum op_code : int { op_none, op_add, op_subtract, op_multiply, op_divide, op_root, op_power, op_mod };
 
 // Every piece of the calculator's state; one record, set afresh at start.
-struct calculator {
+// (clang-tidy 14 flags the loop variable of the implicit assignment of its
+// arrays as a reserved name.)
+struct calculator {  // NOLINT(bugprone-reserved-identifier)
     // screen
     char display_buf[field_width + 1];
     char status_buf[field_width + 1];
