@@ -33,25 +33,6 @@ constexpr int bases[] = {10, 3, 7, 36, 60, 100};
 // Texts longer than this stay out: counts are 16-bit.
 constexpr std::size_t longest_text = 32000;
 
-// v's text as the library writes it: GMP's digits up to base 60 (upper case
-// below 37), bytes most significant first above.
-std::string expected_text(const mpz_class& v, int base) {
-    if (base <= 60) return v.get_str(base <= 36 ? -base : base);
-    std::string bytes;
-    for (mpz_class rest = v; rest != 0;)
-        bytes.insert(bytes.begin(), static_cast<char>(mpz_tdiv_q_ui(rest.get_mpz_t(), rest.get_mpz_t(), base)));
-    return bytes;
-}
-
-// Digits of base b that one word holds while the library works in b.
-int text_word_digits(int base) {
-    const mpword saved = lib.digit_base;
-    fixbase(static_cast<mpword>(base));
-    const int digits = lib.word_digits;
-    fixbase(saved);
-    return digits;
-}
-
 class Capacity : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {

@@ -17,26 +17,10 @@ using namespace korvex_test;
 
 namespace {
 
-// GMP's text of v in base b, with upper-case letters below base 37 as the library writes them.
-std::string gmp_text(const mpz_class& v, int base) { return v.get_str(base <= 36 ? -base : base); }
-
-// The digits of v >= 0 in base b as bytes, most significant first.
-std::string gmp_bytes(mpz_class v, int base) {
-    std::string bytes;
-    while (v != 0) {
-        bytes.insert(bytes.begin(), static_cast<char>(mpz_tdiv_q_ui(v.get_mpz_t(), v.get_mpz_t(), base)));
-    }
-    return bytes;
-}
-
-std::size_t digit_count(const mpz_class& v, int base) { return gmp_bytes(abs(v), base).size(); }
-
-// Digits of base b that one word holds while the library works in b.
-int text_word_digits(int base) {
-    const mpword saved = lib.digit_base;
-    fixbase(static_cast<mpword>(base));
-    const int digits = lib.word_digits;
-    fixbase(saved);
+// The digits of |v| in base b (none for 0).
+std::size_t digit_count(const mpz_class& v, int base) {
+    std::size_t digits = 0;
+    for (mpz_class rest = abs(v); rest != 0; rest /= base) ++digits;
     return digits;
 }
 
@@ -91,7 +75,7 @@ TEST_P(RoundTrip, IntegersInEveryTextBase) {
         for (int words : lengths(base)) {
             const mpz_class v = random_value(words, !bytes);
             SCOPED_TRACE(testing::Message() << "base " << base << " value " << v);
-            const std::string want = bytes ? gmp_bytes(v, base) : gmp_text(v, base);
+            const std::string want = expected_text(v, base);
             from_mpz(v, x);
             const int written = cotstr(x, text.data());
             if (lib.err_code == error_overflow) {
@@ -130,7 +114,7 @@ TEST_P(RoundTrip, FractionsInEveryCharacterBase) {
             mpz_class n, d;
             random_fraction(top, bottom, n, d);
             SCOPED_TRACE(testing::Message() << "base " << base << " value " << n << "/" << d);
-            const std::string want = gmp_text(n, base) + "/" + gmp_text(d, base);
+            const std::string want = expected_text(n, base) + "/" + expected_text(d, base);
             const int written = cotstr(x, text.data());
             if (denominator_too_long(d, base)) {
                 EXPECT_EQ(lib.err_code, error_flash_overflow);
@@ -205,7 +189,7 @@ TEST(RoundTripLibraryBase, EveryLengthAgainstGmp) {
             mpz_class v = random_words(rng, words);
             if (base <= 60 && words % 2 == 0) v = -v;
             SCOPED_TRACE(testing::Message() << c.name << " value " << v);
-            const std::string want = base > 60 ? gmp_bytes(v, base) : gmp_text(v, base);
+            const std::string want = expected_text(v, base);
             from_mpz(v, x);
             ASSERT_EQ(otstr(x, text), static_cast<int>(want.size()));
             ASSERT_EQ(std::string(text, want.size()), want);

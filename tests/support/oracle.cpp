@@ -118,4 +118,20 @@ void start_library(const config& c) {
     korsys(c.digits, c.base);
 }
 
+std::string expected_text(const mpz_class& v, int base) {
+    if (base <= 60) return v.get_str(base <= 36 ? -base : base);
+    std::string bytes;
+    for (mpz_class rest = v; rest != 0;)
+        bytes.insert(bytes.begin(), static_cast<char>(mpz_tdiv_q_ui(rest.get_mpz_t(), rest.get_mpz_t(), base)));
+    return bytes;
+}
+
+int text_word_digits(int base) {
+    const korvex::mpword saved = korvex::lib.digit_base;
+    korvex::fixbase(static_cast<korvex::mpword>(base));
+    const int digits = korvex::lib.word_digits;
+    korvex::fixbase(saved);
+    return digits;
+}
+
 }  // namespace korvex_test

@@ -32,6 +32,13 @@ void from_mpq(const mpq_class& v, korvex::bignum x);
 // and the rare steps of long division hide.
 mpz_class random_words(gmp_randclass& rng, int words, bool extreme = false);
 
+// v's text as the library writes it: GMP's digits up to base 60 (upper case
+// below base 37), bytes most significant first above (v >= 0 there).
+std::string expected_text(const mpz_class& v, int base);
+
+// Digits of base b that one word holds while the library works in b.
+int text_word_digits(int base);
+
 // A uniform random value in 0 .. n-1.
 unsigned long random_below(gmp_randclass& rng, unsigned long n);
 
