@@ -34,7 +34,7 @@ inline int limbs_for_words(int words) {
 
 // Limb workspace needed for numbers of up to `max_words` digit words (double
 // length included): limb_arrays arrays, allocated once by korsys.
-inline constexpr int limb_arrays = 8;
+inline constexpr int limb_arrays = 9;
 int limb_workspace_size(int max_words);
 
 // Limb array i (0 to limb_arrays - 1) of the workspace, each room for a

@@ -1,6 +1,6 @@
 // Convergents of a continued fraction, formed from a generator of its partial
 // quotients and cut off at the last one that fits the working precision.
-#include "flash.h"
+#include "expansion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -74,44 +74,64 @@ void combine(bignum x, cofactor cx, bignum y, cofactor cy, bignum z) {
 
 namespace {
 
-// The index after i. Past the largest 16-bit index it goes on at 1, so that a
-// generator that only tells indices apart never sees the reset index 0 again.
-std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
-
 // The largest multiplier that keeps x within its length: base div (top word + 1).
 mpdword headroom(bignum x) { return internal_base_value() / (mpdword{x[intlen(x)]} + 1); }
 
 // The numerators (P', P) and denominators (Q', Q) of the two latest
-// convergents. They start at 0, 1 and 1, 0 and step as P_k = P_(k-2) - a_k P_(k-1),
-// so their signs alternate and P/Q is the negative of the convergent: the
-// cofactors of a batch then have opposite signs and |K - D| = |K| + |D|.
-struct convergents {
+// convergents in words. They start at 0, 1 and 1, 0 and step as
+// P_k = P_(k-2) - a_k P_(k-1), so their signs alternate and P/Q is the
+// negative of the convergent: the cofactors of a batch then have opposite
+// signs and |K - D| = |K| + |D|. A quotient of size_limit is read from p.
+struct word_convergents {
+    bignum quotient;
     bignum p_prev = internals.scratch1, p = internals.scratch2, q_prev = internals.scratch3, q = internals.scratch4;
 
-    // One partial quotient a: P', P = P, P' - a*P, and the same for Q. Returns
-    // false, changing nothing, when a new part would be longer than max_words:
-    // 1 for the numerator, 2 for the denominator.
-    int step(bignum a) {
-        if (!advance(a, p_prev, p)) return 1;
-        if (!advance(a, q_prev, q)) return 2;
+    explicit word_convergents(bignum holder) : quotient(holder) {
+        intset(0, p_prev);
+        intset(1, p);
+        intset(1, q_prev);
+        intset(0, q);
+    }
+
+    int step(std::int16_t a) {
+        if (a != lib.size_limit) intset(a, quotient);
+        if (!advance(quotient, p_prev, p)) return 1;
+        if (!advance(quotient, q_prev, q)) return 2;
         return 0;
     }
 
-    // Applies a batch: P', P = A P' + B P, K P' + D P, and the same for Q.
     void apply(cofactor a, cofactor b, cofactor k, cofactor d) {
         apply(p_prev, p, a, b, k, d);
         apply(q_prev, q, a, b, k, d);
     }
 
-    int length() const { return intlen(p) + intlen(q); }
+    int length_from(int) const { return intlen(p) + intlen(q); }
+    mpdword headroom_p() const { return headroom(p); }
+    mpdword headroom_q() const { return headroom(q); }
+
+    // The numerator has already moved to P'.
+    void pack_refused(bignum z) const { pack(p_prev, q, z); }
+    void pack(bignum z) const {
+        if (ffits(p, q, lib.max_words))
+            pack(p, q, z);
+        else
+            pack(p_prev, q_prev, z);
+    }
 
 private:
+    static void pack(bignum num, bignum den, bignum z) {
+        fpack(num, den, z);
+        if (lib.err_code == 0) numneg(z, z);
+    }
+
     static void apply(bignum older, bignum newer, cofactor a, cofactor b, cofactor k, cofactor d) {
         combine(older, a, newer, b, internals.scratch0);
         combine(older, k, newer, d, newer);
         numcopy(internals.scratch0, older);
     }
 
+    // older, newer = newer, older - a * newer, unless that is longer than
+    // max_words (false, nothing changed).
     static bool advance(bignum a, bignum& older, bignum& newer) {
         bignum t = internals.scratch7;
         {
@@ -131,82 +151,9 @@ private:
 void build(bignum p, generator g) {
     traced routine(TRACE_BUILD);
     if (!routine) return;
-    convergents c;
-    intset(0, c.p_prev);
-    intset(1, c.p);
-    intset(1, c.q_prev);
-    intset(0, c.q);
-    // Near the length limit a batch may grow P and Q only by lim; after such a
-    // batch the last convergents are taken singly (the end game).
-    bool near = false, end_game = false;
-    mpdword lim = internal_base_value() - 1;
-    const int limit = lib.work_words == lib.max_words ? lib.max_words : lib.work_words + 1;
-    std::int16_t i = 0;
-    std::int16_t q = g(p, 0);
-
-    while (lib.err_code == 0 && q >= 0) {
-        // A quotient too large for a batch, the integer part, or the end game.
-        const bool big = too_big_for_batch(q, 1);
-        if (big || i == 0 || end_game) {
-            if (big) near = false;
-            if (q != lib.size_limit) intset(q, p);  // else the generator left it in p
-            const int refused = c.step(p);
-            if (refused == 1) break;
-            if (refused == 2) {
-                // The convergent before this step (its numerator has moved to P').
-                fpack(c.p_prev, c.q, p);
-                if (lib.err_code == 0) numneg(p, p);
-                lib.last_exact = 0;
-                return;
-            }
-            i = next_index(i);
-        }
-        const int f = c.length();
-        if (f > limit) break;
-        if (near) {
-            if (end_game && lib.work_words != lib.max_words) {
-                // Ask once more, only to learn whether the expansion ends here.
-                q = g(p, i);
-                break;
-            }
-            // At full precision the end game goes on singly until a convergent
-            // passes the limit: the bound on the last batch can stop it several
-            // convergents short when numerator and denominator gain words
-            // together, and the result must be the last convergent that fits.
-            end_game = true;
-            q = g(p, i);
-            continue;
-        }
-        if (f >= limit - 1) {
-            const mpdword hp = headroom(c.p), hq = headroom(c.q);
-            lim = f == limit ? std::min(hp, hq) : std::max(hp, hq);
-            near = true;
-        }
-        cofactor a = 1, b = 0, k = 0, d = 1;
-        for (;;) {
-            q = g(p, i);
-            if (q < 0 || too_big_for_batch(q, d)) {
-                near = false;
-                break;
-            }
-            const cofactor next_d = static_cast<cofactor>(b - std::int64_t{q} * d);
-            const cofactor next_k = static_cast<cofactor>(a - std::int64_t{q} * k);
-            b = d;
-            d = next_d;
-            a = k;
-            k = next_k;
-            i = next_index(i);
-            if (static_cast<mpdword>(std::llabs(std::int64_t{k} - d)) > lim) break;
-        }
-        c.apply(a, b, k, d);
-    }
-
-    if (ffits(c.p, c.q, lib.max_words))
-        fpack(c.p, c.q, p);
-    else
-        fpack(c.p_prev, c.q_prev, p);
-    if (lib.err_code == 0) numneg(p, p);
-    if (q != -1) lib.last_exact = 0;
+    auto quotients = [&](std::int16_t i) { return g(p, i); };
+    word_convergents c(p);
+    cut_expansion(quotients, c, p);
 }
 
 }  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -10,6 +10,8 @@
 #include "../core/internal.h"
 #include "../core/limbs.h"
 
+#include <initializer_list>
+
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
 // The cofactors of a batch of partial quotients are signed words. A step is
@@ -71,6 +73,21 @@ bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z);
 // consumes) by its continued fraction, with the sign. The caller holds round's
 // trace.
 void walk_quotient(bool negative, bignum z);
+
+// True when z is one of the workspace numbers the flash routines use (the
+// limb paths, which keep their state elsewhere, leave such a z to the others).
+inline bool is_workspace(bignum z) {
+    for (bignum w : {internals.scratch0, internals.scratch1, internals.scratch2, internals.scratch3, internals.scratch4,
+                     internals.scratch5, internals.scratch6, internals.scratch7})
+        if (z == w) return true;
+    return false;
+}
+
+// round's walk on limbs for the full base: z = scratch5/scratch6 (positive
+// integers) by its continued fraction, as build(z, gen_ratio) gives it, the
+// sign left to the caller. Returns false, having changed nothing, when it does
+// not apply. The caller holds round's trace.
+bool limb_walk(bignum z);
 
 // flop on limbs for the full base; returns false, having changed nothing, when
 // it does not apply (the general flop then runs). The caller holds the trace.

@@ -142,13 +142,6 @@ void store(bignum x, const signed_part& s) {
     if (x[0] != 0 && s.negative) x[0] |= lib.sign_bit;
 }
 
-bool is_workspace(bignum z) {
-    for (bignum w : {internals.scratch0, internals.scratch1, internals.scratch2, internals.scratch3, internals.scratch4,
-                     internals.scratch5, internals.scratch6, internals.scratch7})
-        if (z == w) return true;
-    return false;
-}
-
 }  // namespace
 
 bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z) {

@@ -77,7 +77,7 @@ void round(bignum a, bignum b, bignum z) {
 }
 
 void walk_quotient(bool negative, bignum z) {
-    build(z, gen_ratio);
+    if (!limb_walk(z)) build(z, gen_ratio);
     if (negative && lib.err_code == 0) numneg(z, z);
 }
 

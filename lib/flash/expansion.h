@@ -1,0 +1,106 @@
+// The walk that cuts a continued fraction off at the last convergent that fits
+// the working precision. It is written once over where the partial quotients
+// come from and how the convergents are held: build runs it on a generator
+// and convergents in words, round's limb walk on a Lehmer run and convergents
+// in limbs. Which convergent it ends on depends on where its batches start
+// and stop, so both must take exactly these steps.
+#ifndef KORVEX_EXPANSION_H
+#define KORVEX_EXPANSION_H
+
+#include "flash.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
+
+// The index after i. Past the largest 16-bit index it goes on at 1, so that a
+// generator that only tells indices apart never sees the reset index 0 again.
+inline std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
+
+// Quotients: std::int16_t operator()(std::int16_t i), a generator's protocol
+// (size_limit means the quotient is held where the convergents find it).
+// Convergents, P/Q the negative of the latest convergent and P'/Q' the one
+// before (their signs alternate, so a batch's cofactors have opposite signs):
+//   int step(std::int16_t q)  takes quotient q singly; 0, or 1 (nothing
+//                             changed) or 2 (only the numerator moved) when
+//                             the new numerator or denominator would pass
+//                             max_words;
+//   void apply(a, b, k, d)    P', P = A P' + B P, K P' + D P, and so for Q;
+//   int length_from(int least) intlen(P) + intlen(Q), or 0 when that is sure
+//                             to be below `least` (nothing then depends on it);
+//   mpdword headroom_p(), headroom_q()  base div (top word + 1) of P and of Q;
+//   void pack_refused(bignum p)  p = the convergent before a step refused with 2;
+//   void pack(bignum p)       p = P/Q if it fits max_words, else P'/Q'.
+template <class Quotients, class Convergents>
+void cut_expansion(Quotients& g, Convergents& c, bignum p) {
+    // Near the length limit a batch may grow P and Q only by lim; after such a
+    // batch the last convergents are taken singly (the end game).
+    bool near = false, end_game = false;
+    mpdword lim = internal_base_value() - 1;
+    const int limit = lib.work_words == lib.max_words ? lib.max_words : lib.work_words + 1;
+    std::int16_t i = 0;
+    std::int16_t q = g(0);
+
+    while (lib.err_code == 0 && q >= 0) {
+        // A quotient too large for a batch, the integer part, or the end game.
+        const bool big = too_big_for_batch(q, 1);
+        if (big || i == 0 || end_game) {
+            if (big) near = false;
+            const int refused = c.step(q);
+            if (refused == 1) break;
+            if (refused == 2) {
+                c.pack_refused(p);
+                lib.last_exact = 0;
+                return;
+            }
+            i = next_index(i);
+        }
+        const int f = c.length_from(limit - 1);
+        if (f > limit) break;
+        if (near) {
+            if (end_game && lib.work_words != lib.max_words) {
+                // Ask once more, only to learn whether the expansion ends here.
+                q = g(i);
+                break;
+            }
+            // At full precision the end game goes on singly until a convergent
+            // passes the limit: the bound on the last batch can stop it several
+            // convergents short when numerator and denominator gain words
+            // together, and the result must be the last convergent that fits.
+            end_game = true;
+            q = g(i);
+            continue;
+        }
+        if (f >= limit - 1) {
+            const mpdword hp = c.headroom_p(), hq = c.headroom_q();
+            lim = f == limit ? std::min(hp, hq) : std::max(hp, hq);
+            near = true;
+        }
+        cofactor a = 1, b = 0, k = 0, d = 1;
+        for (;;) {
+            q = g(i);
+            if (q < 0 || too_big_for_batch(q, d)) {
+                near = false;
+                break;
+            }
+            const cofactor next_d = static_cast<cofactor>(b - std::int64_t{q} * d);
+            const cofactor next_k = static_cast<cofactor>(a - std::int64_t{q} * k);
+            b = d;
+            d = next_d;
+            a = k;
+            k = next_k;
+            i = next_index(i);
+            if (static_cast<mpdword>(std::llabs(std::int64_t{k} - d)) > lim) break;
+        }
+        c.apply(a, b, k, d);
+    }
+
+    c.pack(p);
+    if (q != -1) lib.last_exact = 0;
+}
+
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
+
+#endif

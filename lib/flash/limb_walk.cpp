@@ -1,0 +1,346 @@
+// round's walk on 64-bit limbs. The partial quotients of num/den come from
+// Lehmer's method with 62-bit leading parts, the two remainders staying in
+// limbs between batches; the convergents are held in limbs too, and while
+// they are sure to be short of the length limit, the batches' cofactors are
+// gathered into one product and applied at once. The steps are those of
+// build on gen_ratio (see expansion.h), so the result is the same.
+#include "expansion.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace korvex::inline KORVEX_WORD_NAMESPACE {
+
+namespace {
+
+constexpr int words_per_limb = static_cast<int>(sizeof(limb) / sizeof(mpword));
+
+int trimmed(const limb* x, int n) {
+    while (n > 0 && x[n - 1] == 0) --n;
+    return n;
+}
+
+int bit_length(const limb* x, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(x[n - 1]); }
+
+// Words of a number of `bits` bits (0 for zero), as intlen counts them.
+int words_for_bits(int bits) { return (bits + word_size_bits - 1) / word_size_bits; }
+int words_of(const limb* x, int n) { return words_for_bits(bit_length(x, n)); }
+
+int compare(const limb* x, int nx, const limb* y, int ny) {
+    if (nx != ny) return nx < ny ? -1 : 1;
+    for (int i = nx - 1; i >= 0; --i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
+// Bits from..from+61 of x[0..n).
+std::int64_t leading_bits_from(const limb* x, int n, int from) {
+    const int i = from / limb_bits, shift = from % limb_bits;
+    limb value = i < n ? x[i] >> shift : 0;
+    if (shift != 0 && i + 1 < n) value |= x[i + 1] << (limb_bits - shift);
+    return static_cast<std::int64_t>(value & ((limb{1} << 62) - 1));
+}
+
+// The partial quotients of a/b by the generator protocol of gen_ratio: the
+// next quotient, size_limit for one that is not (its value then in
+// big_quotient()), -1 once the expansion has ended and -2 for a quotient
+// longer than max_words. Uses limb arrays 0 to 3.
+class limb_quotients {
+public:
+    limb_quotients(bignum num, bignum den)
+        : a_(limb_space(0)), b_(limb_space(1)), spare_(limb_space(2)), big_(limb_space(3)) {
+        na_ = trimmed(a_, load_magnitude(a_, num));
+        nb_ = trimmed(b_, load_magnitude(b_, den));
+    }
+
+    std::int16_t operator()(std::int16_t i) {
+        if (i == 0) {
+            index_ = -1;
+            in_batch_ = false;
+            if (compare(b_, nb_, a_, na_) > 0) {  // expand the reciprocal
+                std::swap(a_, b_);
+                std::swap(na_, nb_);
+                return remember(0);
+            }
+        } else if (i == index_ || result_ < 0) {
+            return result_;
+        }
+        index_ = i;
+        for (;;) {
+            if (!in_batch_) {
+                if (nb_ == 0) return remember(-1);
+                start_batch();
+            }
+            std::int64_t q = 0;
+            if (exact_) {
+                if (v_ == 0) return remember(-1);
+                q = u_ / v_;
+                const std::int64_t rest = u_ - q * v_;
+                u_ = v_;
+                v_ = rest;
+                return hand_out(q);
+            }
+            if (lehmer_next(u_, v_, m_, q)) return hand_out(q);
+            in_batch_ = false;
+            if (m_.b == 0) return divide();
+            apply_batch();
+        }
+    }
+
+    const limb* big_quotient() const { return big_; }
+    int big_count() const { return big_count_; }
+
+private:
+    std::int16_t remember(std::int16_t r) {
+        result_ = r;
+        return r;
+    }
+
+    // Leading parts of 62 bits: a's top ones and the same bits of b, which
+    // are the numbers themselves (every quotient exact) once a fits them.
+    void start_batch() {
+        std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
+        const int bits = bit_length(a_, na_);
+        const int from = bits > 62 ? bits - 62 : 0;
+        u_ = leading_bits_from(a_, na_, from);
+        v_ = leading_bits_from(b_, na_, from);
+        exact_ = from == 0;
+        m_ = {};
+        in_batch_ = true;
+    }
+
+    std::int16_t hand_out(std::int64_t q) {
+        if (q < lib.size_limit) return remember(static_cast<std::int16_t>(q));
+        if (words_for_bits(std::bit_width(static_cast<limb>(q))) > lib.max_words) return remember(-2);
+        big_[0] = static_cast<limb>(q);
+        big_count_ = 1;
+        return remember(lib.size_limit);
+    }
+
+    // a, b = A a + B b, K a + D b for the batch's cofactors.
+    void apply_batch() {
+        combine_rows(spare_, a_, b_, na_, m_.a, m_.b);
+        combine_rows(b_, a_, b_, na_, m_.c, m_.d);
+        std::swap(a_, spare_);
+        na_ = trimmed(a_, na_);
+        nb_ = trimmed(b_, na_);
+    }
+
+    // The leading parts could not tell the quotient: divide in full.
+    std::int16_t divide() {
+        if (words_of(a_, na_) - words_of(b_, nb_) > lib.max_words) return remember(-2);
+        divide_limbs(a_, na_, b_, nb_, big_);
+        big_count_ = trimmed(big_, na_ - nb_ + 1);
+        std::swap(a_, b_);
+        na_ = nb_;
+        nb_ = trimmed(b_, na_);
+        if (words_of(big_, big_count_) > lib.max_words) return remember(-2);
+        if (big_count_ == 1 && big_[0] < static_cast<limb>(lib.size_limit))
+            return remember(static_cast<std::int16_t>(big_[0]));
+        return remember(lib.size_limit);
+    }
+
+    limb *a_, *b_, *spare_, *big_;
+    int na_ = 0, nb_ = 0, big_count_ = 0;
+    bool in_batch_ = false, exact_ = false;
+    std::int64_t u_ = 0, v_ = 0;
+    lehmer_batch m_;
+    std::int16_t index_ = -1, result_ = 0;
+};
+
+// Two consecutive numerators (or denominators) of the convergents, as
+// magnitudes: their signs alternate, so the signed steps of build add here.
+struct limb_pair {
+    limb* older;
+    limb* newer;
+    int n_older, n_newer;
+};
+
+// The convergents in limbs (arrays 4 to 8), with a pending product W of
+// batches not yet applied: (P', P) stands for W (P', P), and so for Q.
+class limb_convergents {
+public:
+    explicit limb_convergents(const limb_quotients& g) : g_(g), spare_(limb_space(8)) {
+        p_ = {limb_space(4), limb_space(5), 0, 1};
+        q_ = {limb_space(6), limb_space(7), 1, 0};
+        p_.newer[0] = 1;
+        q_.older[0] = 1;
+    }
+
+    int step(std::int16_t a) {
+        flush();
+        const limb small = static_cast<limb>(a);
+        const bool big = a == lib.size_limit;
+        const limb* value = big ? g_.big_quotient() : &small;
+        const int count = big ? g_.big_count() : (a != 0 ? 1 : 0);
+        if (!advance(p_, value, count)) return 1;
+        if (!advance(q_, value, count)) return 2;
+        return 0;
+    }
+
+    void apply(cofactor a, cofactor b, cofactor k, cofactor d) {
+        const limb batch[2][2] = {{magnitude(a), magnitude(b)}, {magnitude(k), magnitude(d)}};
+        if (!pending_) {
+            std::memcpy(w_, batch, sizeof w_);
+            pending_ = true;
+            return;
+        }
+        // The product batch * W, unless an entry would reach 2^62 (the limb
+        // kernel's bound on cofactors): then W is applied first.
+        dlimb product[2][2];
+        bool fits = true;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                product[i][j] = static_cast<dlimb>(batch[i][0]) * w_[0][j] + static_cast<dlimb>(batch[i][1]) * w_[1][j];
+                fits = fits && product[i][j] < (dlimb{1} << 62);
+            }
+        if (!fits) {
+            flush();
+            std::memcpy(w_, batch, sizeof w_);
+            pending_ = true;
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) w_[i][j] = static_cast<limb>(product[i][j]);
+    }
+
+    int length_from(int least) {
+        if (pending_) {
+            if (bound_words(p_) + bound_words(q_) < least) return 0;
+            flush();
+        }
+        return words_of(p_.newer, p_.n_newer) + words_of(q_.newer, q_.n_newer);
+    }
+
+    mpdword headroom_p() {
+        flush();
+        return headroom(p_);
+    }
+    mpdword headroom_q() {
+        flush();
+        return headroom(q_);
+    }
+
+    void pack_refused(bignum z) {
+        to_words();
+        pack_fraction(internals.scratch1, internals.scratch4, z);
+    }
+    void pack(bignum z) {
+        flush();
+        to_words();
+        if (ffits(internals.scratch2, internals.scratch4, lib.max_words))
+            pack_fraction(internals.scratch2, internals.scratch4, z);
+        else
+            pack_fraction(internals.scratch1, internals.scratch3, z);
+    }
+
+private:
+    // Words the newer of x may take once W is applied: at most the bits of
+    // the larger part and of the sum of W's row for it.
+    int bound_words(const limb_pair& x) const {
+        const int bits = std::max(bit_length(x.older, x.n_older), bit_length(x.newer, x.n_newer));
+        return words_for_bits(bits + std::bit_width(w_[1][0] + w_[1][1]));
+    }
+
+    static mpdword headroom(const limb_pair& x) {
+        const int words = words_of(x.newer, x.n_newer);
+        mpdword top = 0;
+        if (words > 0) {
+            const int i = words - 1;
+            top = static_cast<mpword>(x.newer[i / words_per_limb] >> (i % words_per_limb * word_size_bits));
+        }
+        return internal_base_value() / (top + 1);
+    }
+
+    // older, newer = newer, older + a * newer, unless that is longer than
+    // max_words (false, nothing changed). A product sure to be too long is
+    // refused without being formed, which keeps it within the arrays.
+    bool advance(limb_pair& x, const limb* a, int count) {
+        const int words = words_of(x.newer, x.n_newer), a_words = words_of(a, count);
+        if (words > 0 && a_words > 0 && words + a_words - 1 > lib.max_words) return false;
+        int n = 0;
+        if (words > 0 && a_words > 0) {
+            multiply_rows(spare_, x.newer, x.n_newer, a, count);
+            n = x.n_newer + count;
+        }
+        const int common = std::min(n, x.n_older);
+        limb carry = add_rows(spare_, spare_, x.older, common);
+        if (x.n_older > n) {
+            std::memcpy(spare_ + n, x.older + n, sizeof(limb) * static_cast<std::size_t>(x.n_older - n));
+            n = x.n_older;
+        }
+        for (int i = common; carry != 0 && i < n; ++i) carry = ++spare_[i] == 0;
+        spare_[n] = carry;
+        n = trimmed(spare_, n + 1);
+        if (words_of(spare_, n) > lib.max_words) return false;
+        limb* freed = x.older;
+        x.older = x.newer;
+        x.n_older = x.n_newer;
+        x.newer = spare_;
+        x.n_newer = n;
+        spare_ = freed;
+        return true;
+    }
+
+    // Applies W to both pairs. A part past what combine allows is the
+    // overflow build's batch would have reported.
+    void flush() {
+        if (!pending_) return;
+        pending_ = false;
+        apply_pending(p_);
+        apply_pending(q_);
+        const int most = word_limit();
+        for (const limb_pair* x : {&p_, &q_})
+            if (words_of(x->older, x->n_older) > most || words_of(x->newer, x->n_newer) > most)
+                liberror(error_overflow);
+    }
+
+    void apply_pending(limb_pair& x) {
+        const int n = std::max(x.n_older, x.n_newer) + 1;
+        std::memset(x.older + x.n_older, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_older));
+        std::memset(x.newer + x.n_newer, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_newer));
+        const auto cofactor_of = [this](int i, int j) { return static_cast<std::int64_t>(w_[i][j]); };
+        combine_rows(spare_, x.older, x.newer, n, cofactor_of(0, 0), cofactor_of(0, 1));
+        combine_rows(x.newer, x.older, x.newer, n, cofactor_of(1, 0), cofactor_of(1, 1));
+        std::swap(x.older, spare_);
+        x.n_older = trimmed(x.older, n);
+        x.n_newer = trimmed(x.newer, n);
+    }
+
+    // P', P, Q', Q into scratch1 to scratch4 (single length), as magnitudes.
+    void to_words() const {
+        const auto store = [](bignum x, const limb* from, int count) {
+            store_magnitude(x, from, count, words_of(from, count));
+        };
+        store(internals.scratch1, p_.older, p_.n_older);
+        store(internals.scratch2, p_.newer, p_.n_newer);
+        store(internals.scratch3, q_.older, q_.n_older);
+        store(internals.scratch4, q_.newer, q_.n_newer);
+    }
+
+    // The convergent num/den is positive: the magnitudes give it directly.
+    static void pack_fraction(bignum num, bignum den, bignum z) { fpack(num, den, z); }
+
+    const limb_quotients& g_;
+    limb* spare_;
+    limb_pair p_{}, q_{};
+    limb w_[2][2] = {};
+    bool pending_ = false;
+};
+
+}  // namespace
+
+bool limb_walk(bignum z) {
+    if (!limbs_available || lib.word_base != 0 || lib.trace_print || is_workspace(z)) return false;
+    traced routine(TRACE_BUILD);
+    if (!routine) return true;
+    limb_quotients quotients(internals.scratch5, internals.scratch6);
+    limb_convergents c(quotients);
+    cut_expansion(quotients, c, z);
+    return true;
+}
+
+}  // namespace korvex::inline KORVEX_WORD_NAMESPACE
