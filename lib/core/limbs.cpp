@@ -180,40 +180,11 @@ int trimmed(const limb* a, int n) {
 
 using wide = __int128;
 
-// n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
-// sequence are small, so a few subtractions usually spare the division.
-std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
-    std::int64_t q = 0;
-    for (; q < 3 && n >= d; ++q) n -= d;
-    return n < d ? q : q + n / d;
-}
-
 // Bits of the leading parts: below 63, so that a part plus a cofactor (which
 // stays below the part) never leaves a signed 64-bit word.
 constexpr int leading_bits = 62;
 
 }  // namespace
-
-bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
-    const std::int64_t low = y + m.c, high = y + m.d;
-    if (low <= 0 || high <= 0 || x + m.a < 0) return false;
-    q = small_quotient(x + m.a, low);
-    std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
-    if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
-        __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
-        return false;
-    const std::int64_t rest = x + m.b - qh;
-    if (rest < 0 || rest >= high) return false;
-    std::int64_t c = 0, d = 0;
-    if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) return false;
-    constexpr std::int64_t limit = std::int64_t{1} << 62;
-    if (c <= -limit || c >= limit || d <= -limit || d >= limit) return false;
-    m = {m.c, m.d, c, d};
-    const std::int64_t next = x - qy;
-    x = y;
-    y = next;
-    return true;
-}
 
 void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q) {
     wide carry = 0;

@@ -146,12 +146,39 @@ struct lehmer_batch {
     std::int64_t a = 1, b = 0, c = 0, d = 1;
 };
 
+// n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
+// sequence are small, so a few subtractions usually spare the division.
+inline std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
+    std::int64_t q = 0;
+    for (; q < 3 && n >= d; ++q) n -= d;
+    return n < d ? q : q + n / d;
+}
+
 // One Euclidean step on the leading parts x >= y (of at most 62 bits, the
 // same bits of two numbers) under the batch m so far: when both bounds on the
 // true quotient agree on it (Knuth's condition) and the cofactors stay below
 // 2^62, the step is taken (x, y and m updated) and true returned with the
-// quotient in q.
-bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q);
+// quotient in q. Inline, as the inner step of every walk and gcd.
+inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
+    const std::int64_t low = y + m.c, high = y + m.d;
+    if (low <= 0 || high <= 0 || x + m.a < 0) return false;
+    q = small_quotient(x + m.a, low);
+    std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
+    if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
+        __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
+        return false;
+    const std::int64_t rest = x + m.b - qh;
+    if (rest < 0 || rest >= high) return false;
+    std::int64_t c = 0, d = 0;
+    if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) return false;
+    constexpr std::int64_t limit = std::int64_t{1} << 62;
+    if (c <= -limit || c >= limit || d <= -limit || d >= limit) return false;
+    m = {m.c, m.d, c, d};
+    const std::int64_t next = x - qy;
+    x = y;
+    y = next;
+    return true;
+}
 
 // r[0..n) = p u + q v for signed cofactors of a batch (below 2^62), the
 // result known to be non-negative and to fit n limbs.

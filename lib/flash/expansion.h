@@ -40,12 +40,13 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
     bool near = false, end_game = false;
     mpdword lim = internal_base_value() - 1;
     const int limit = lib.work_words == lib.max_words ? lib.max_words : lib.work_words + 1;
+    const batch_limits batch;
     std::int16_t i = 0;
     std::int16_t q = g(0);
 
     while (lib.err_code == 0 && q >= 0) {
         // A quotient too large for a batch, the integer part, or the end game.
-        const bool big = too_big_for_batch(q, 1);
+        const bool big = batch.too_big(q, 1);
         if (big || i == 0 || end_game) {
             if (big) near = false;
             const int refused = c.step(q);
@@ -81,7 +82,7 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
         cofactor a = 1, b = 0, k = 0, d = 1;
         for (;;) {
             q = g(i);
-            if (q < 0 || too_big_for_batch(q, d)) {
+            if (q < 0 || batch.too_big(q, d)) {
                 near = false;
                 break;
             }

@@ -31,10 +31,17 @@ inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static
 // quotients that are taken in a single step.
 // q >= bound div |d| is tested as (q + 1) |d| > bound, without a division;
 // a q of the bound or more (where the product could wrap) is too big anyway.
-inline bool too_big_for_batch(std::int64_t q, cofactor d) {
-    const auto wide_q = static_cast<mpdword>(q);
-    return q >= lib.size_limit || wide_q >= cofactor_bound() || (wide_q + 1) * magnitude(d) > cofactor_bound();
-}
+// batch_limits reads the two bounds once, for a loop over many quotients.
+struct batch_limits {
+    std::int64_t size_limit = lib.size_limit;
+    mpdword bound = cofactor_bound();
+
+    bool too_big(std::int64_t q, cofactor d) const {
+        const auto wide_q = static_cast<mpdword>(q);
+        return q >= size_limit || wide_q >= bound || (wide_q + 1) * magnitude(d) > bound;
+    }
+};
+inline bool too_big_for_batch(std::int64_t q, cofactor d) { return batch_limits{}.too_big(q, d); }
 
 // z = cx*x + cy*y for integers x, y and cofactors of a batch (below twice
 // cofactor_bound in size), in one pass over the words; z may be x or y. The

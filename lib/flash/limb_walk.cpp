@@ -57,43 +57,58 @@ public:
     }
 
     std::int16_t operator()(std::int16_t i) {
-        if (i == 0) {
-            index_ = -1;
-            in_batch_ = false;
-            if (compare(b_, nb_, a_, na_) > 0) {  // expand the reciprocal
-                std::swap(a_, b_);
-                std::swap(na_, nb_);
-                return remember(0);
-            }
-        } else if (i == index_ || result_ < 0) {
-            return result_;
-        }
+        if (i == 0) return first();
+        if (i == index_ || result_ < 0) return result_;
         index_ = i;
-        for (;;) {
-            if (!in_batch_) {
-                if (nb_ == 0) return remember(-1);
-                start_batch();
-            }
-            std::int64_t q = 0;
-            if (exact_) {
-                if (v_ == 0) return remember(-1);
-                q = u_ / v_;
-                const std::int64_t rest = u_ - q * v_;
-                u_ = v_;
-                v_ = rest;
-                return hand_out(q);
-            }
-            if (lehmer_next(u_, v_, m_, q)) return hand_out(q);
-            in_batch_ = false;
-            if (m_.b == 0) return divide();
-            apply_batch();
-        }
+        // Most quotients come from the batch under way.
+        std::int64_t q = 0;
+        if (in_batch_ && !exact_ && lehmer_next(u_, v_, m_, q)) return hand_out(q);
+        return next_after_batch();
     }
 
     const limb* big_quotient() const { return big_; }
     int big_count() const { return big_count_; }
 
 private:
+    std::int16_t first() {
+        index_ = 0;
+        in_batch_ = false;
+        if (compare(b_, nb_, a_, na_) > 0) {  // expand the reciprocal
+            std::swap(a_, b_);
+            std::swap(na_, nb_);
+            index_ = -1;
+            return remember(0);
+        }
+        return next_after_batch();
+    }
+
+    // The next quotient once the batch under way (if any) can give no more:
+    // its cofactors are applied and a new one started, or a is divided by b.
+    std::int16_t next_after_batch() {
+        for (;;) {
+            if (in_batch_) {
+                if (exact_) return exact_quotient();
+                std::int64_t q = 0;
+                if (lehmer_next(u_, v_, m_, q)) return hand_out(q);
+                in_batch_ = false;
+                if (m_.b == 0) return divide();
+                apply_batch();
+            }
+            if (nb_ == 0) return remember(-1);
+            start_batch();
+        }
+    }
+
+    // A quotient of leading parts that are the numbers themselves.
+    std::int16_t exact_quotient() {
+        if (v_ == 0) return remember(-1);
+        const std::int64_t q = u_ / v_;
+        const std::int64_t rest = u_ - q * v_;
+        u_ = v_;
+        v_ = rest;
+        return hand_out(q);
+    }
+
     std::int16_t remember(std::int16_t r) {
         result_ = r;
         return r;
@@ -113,7 +128,7 @@ private:
     }
 
     std::int16_t hand_out(std::int64_t q) {
-        if (q < lib.size_limit) return remember(static_cast<std::int16_t>(q));
+        if (q < size_limit_) return remember(static_cast<std::int16_t>(q));
         if (words_for_bits(std::bit_width(static_cast<limb>(q))) > lib.max_words) return remember(-2);
         big_[0] = static_cast<limb>(q);
         big_count_ = 1;
@@ -138,7 +153,7 @@ private:
         na_ = nb_;
         nb_ = trimmed(b_, na_);
         if (words_of(big_, big_count_) > lib.max_words) return remember(-2);
-        if (big_count_ == 1 && big_[0] < static_cast<limb>(lib.size_limit))
+        if (big_count_ == 1 && big_[0] < static_cast<limb>(size_limit_))
             return remember(static_cast<std::int16_t>(big_[0]));
         return remember(lib.size_limit);
     }
@@ -149,6 +164,7 @@ private:
     std::int64_t u_ = 0, v_ = 0;
     lehmer_batch m_;
     std::int16_t index_ = -1, result_ = 0;
+    std::int64_t size_limit_ = lib.size_limit;
 };
 
 // Two consecutive numerators (or denominators) of the convergents, as

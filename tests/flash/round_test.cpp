@@ -278,6 +278,76 @@ TEST(RoundingByHand, SmallCapacities) {
     EXPECT_EQ(to_mpq(z), 7);
 }
 
+// x = n/d packed as it stands, when it fits.
+bool set_fraction(const mpz_class& n, const mpz_class& d, bignum x) {
+    if (word_count(n) + word_count(d) > lib.max_words) return false;
+    from_mpz(n, internals.scratch1);
+    from_mpz(d, internals.scratch2);
+    fpack(internals.scratch1, internals.scratch2, x);
+    return lib.err_code == 0;
+}
+
+// round walks the expansion on limbs in the full base; build on gen_ratio
+// walks it in words. Both must stop on the same convergent (same words,
+// last_exact and error) at every capacity and working precision, for
+// quotients of every shape: many small ones, huge ones that a batch cannot
+// take, and an integer part too long for the capacity.
+TEST(RoundingByHand, LimbWalkAgreesWithTheWalkInWords) {
+    gmp_randclass rng(gmp_randinit_default);
+    rng.seed(2026);
+    const int most = word_size_bits == 16 ? 41 : 26;
+    for (int words = 2; words <= most; words += words < 12 ? 1 : 3) {
+        start_library({static_cast<std::int16_t>(-words * word_size_bits / 8), 0, "full"});
+        lib.soft_errors = 1;
+        owned_number a = new_number(), b = new_number(), by_round = new_number(), by_build = new_number();
+        for (int trial = 0; trial < 240; ++trial) {
+            const int shape = trial % 4;
+            const int na = 1 + static_cast<int>(random_below(rng, static_cast<unsigned long>(words)));
+            const int nb = shape == 3 ? 1 : 1 + static_cast<int>(random_below(rng, static_cast<unsigned long>(na)));
+            mpz_class x = random_words(rng, na, shape == 1), y = random_words(rng, nb, shape == 2);
+            if (shape == 2) y = y * x + 1;  // a first quotient of zero, then x's
+            if (y <= 1 || x == y || word_count(y) > words) continue;
+            from_mpz(x, a);
+            from_mpz(y, b);
+            lib.work_words = static_cast<std::int16_t>(2 + random_below(rng, static_cast<unsigned long>(words - 1)));
+            SCOPED_TRACE(testing::Message() << words << " words, work " << lib.work_words << ": " << x << "/" << y);
+
+            lib.last_exact = 1;
+            intset(7, by_round);
+            mpz_class num = x, den = y;
+            if (trial % 8 < 4) {
+                round(a, b, by_round);
+            } else {
+                // A product of two fractions: a quotient of double-length parts.
+                const int split = 1 + static_cast<int>(random_below(rng, static_cast<unsigned long>(words - 1)));
+                const mpz_class u = random_words(rng, split, false) + 1,
+                                v = random_words(rng, words - split, false) + 1;
+                const mpz_class w = random_words(rng, words - split, false) + 1,
+                                t = random_words(rng, split, false) + 1;
+                ASSERT_TRUE(set_fraction(u, v, a) && set_fraction(w, t, b));
+                fmul(a, b, by_round);
+                num = u * w;
+                den = v * t;
+                if (num == den || den == 1) continue;
+            }
+            const int round_error = lib.err_code, round_exact = lib.last_exact;
+            lib.err_code = 0;
+
+            lib.last_exact = 1;
+            intset(7, by_build);
+            from_mpz(num, internals.scratch5);
+            from_mpz(den, internals.scratch6);
+            build(by_build, gen_ratio);
+            EXPECT_EQ(lib.err_code, round_error);
+            if (round_error == 0) {
+                EXPECT_EQ(to_mpq(by_round), to_mpq(by_build));
+                EXPECT_EQ(lib.last_exact, round_exact);
+            }
+            lib.err_code = 0;
+        }
+    }
+}
+
 // Known expansions, as functions of the index.
 std::optional<mpz_class> e_quotient(int i) { return mpz_class(i == 0 ? 2 : i % 3 == 2 ? 2 * (i / 3) + 2 : 1); }
 std::optional<mpz_class> tan1_quotient(int i) { return mpz_class(i % 2 == 1 ? i : 1); }
