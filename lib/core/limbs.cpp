@@ -187,11 +187,28 @@ constexpr int leading_bits = 62;
 }  // namespace
 
 void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q) {
+    // The products are formed unsigned (one 64 by 64-bit multiply each) and
+    // then added or subtracted: p is made the non-negative cofactor.
+    if (p < 0) {
+        std::swap(u, v);
+        std::swap(p, q);
+    }
+    assert(p >= 0);
+    const auto pm = static_cast<limb>(p), qm = static_cast<limb>(q < 0 ? -q : q);
+    const auto product = [](limb x, limb y) { return static_cast<wide>(static_cast<dlimb>(x) * y); };
     wide carry = 0;
-    for (int i = 0; i < n; ++i) {
-        const wide t = wide{p} * u[i] + wide{q} * v[i] + carry;
-        r[i] = static_cast<limb>(t);
-        carry = t >> limb_bits;
+    if (q >= 0) {
+        for (int i = 0; i < n; ++i) {
+            const wide t = product(pm, u[i]) + product(qm, v[i]) + carry;
+            r[i] = static_cast<limb>(t);
+            carry = t >> limb_bits;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const wide t = product(pm, u[i]) - product(qm, v[i]) + carry;
+            r[i] = static_cast<limb>(t);
+            carry = t >> limb_bits;
+        }
     }
     assert(carry == 0);
 }
