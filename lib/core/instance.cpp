@@ -153,6 +153,7 @@ void korsys(std::int16_t digits, mpword base) {
             liberror(error_out_of_space);
             return;
         }
+        internals.limb_stride = limb_workspace_size(lib.max_words) / limb_arrays;
     }
     const std::int16_t single = lib.max_words;
     for (const workspace_entry& entry : workspace) {

@@ -72,16 +72,12 @@ void divide_rows(limb* u, int nu, const limb* v, int nv, limb* q) {
 // than the cross products they save.
 constexpr int square_threshold = 8;
 
-int limb_stride() { return limb_workspace_size(lib.max_words) / limb_arrays; }
-
 }  // namespace
 
 int limb_workspace_size(int max_words) {
     // Each array holds a double-length number plus two limbs of slack.
     return limb_arrays * (limbs_for_words(2 * max_words + 2) + 2);
 }
-
-limb* limb_space(int i) { return reinterpret_cast<limb*>(internals.limb_scratch) + i * limb_stride(); }
 
 int load_magnitude(limb* to, bignum x) {
     const int n = intlen(x);

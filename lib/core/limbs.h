@@ -8,6 +8,7 @@
 #define KORVEX_LIMBS_H
 
 #include <korvex.h>
+#include "private_state.h"
 
 #include <bit>
 #include <cstdint>
@@ -39,7 +40,7 @@ int limb_workspace_size(int max_words);
 
 // Limb array i (0 to limb_arrays - 1) of the workspace, each room for a
 // double-length number and two limbs more.
-limb* limb_space(int i);
+inline limb* limb_space(int i) { return reinterpret_cast<limb*>(internals.limb_scratch) + i * internals.limb_stride; }
 
 // --- Limb rows (arrays of limbs, least significant first) -------------------
 

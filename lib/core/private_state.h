@@ -15,6 +15,7 @@ struct private_state {
     bignum scratch0, scratch1, scratch2, scratch3, scratch4, scratch5, scratch6, scratch7;
     bignum scratch8, scratch9, scratch10, scratch11, scratch12, scratch13;
     std::uint64_t* limb_scratch;  // 64-bit limb workspace of the full-base products and divisions
+    int limb_stride;              // limbs between its arrays, set with it
 
     // Random generator
     std::uint32_t rng_table[37];
