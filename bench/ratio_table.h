@@ -1,6 +1,7 @@
 // Google Benchmark main with a closing table: every benchmark named
 // "<operation>/korvex/<label>" is set beside "<operation>/gmp/<label>" and the
-// ratio of their times (korvex / GMP) is printed.
+// ratio of their times (korvex / GMP) is printed; with repetitions, of their
+// medians.
 #ifndef KORVEX_BENCH_RATIO_TABLE_H
 #define KORVEX_BENCH_RATIO_TABLE_H
 
@@ -19,6 +20,9 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            // With repetitions the median stands for the runs; the other
+            // aggregates (mean, deviation) are not times to compare.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             const std::string name = run.benchmark_name();
             const auto first = name.find('/');
             const auto second = name.find('/', first + 1);
