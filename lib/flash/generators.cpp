@@ -7,13 +7,9 @@
 // returns the same; once negative it stays so.
 #include "flash.h"
 
-#include "../core/limbs.h"
-
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -105,81 +101,6 @@ std::int16_t lehmer_step() {
     return static_cast<std::int16_t>(q);
 }
 
-// The full base takes its leading parts as 62 bits of a (its top ones) and
-// the same bits of b, and its cofactors below 2^62 (the limb engine's). The
-// 32-bit build's own 30-bit batches cost less on numbers of a few limbs; the
-// choice is made afresh at each batch, whose state it alone reads.
-bool full_batches() {
-    constexpr int fewest_words = word_size_bits == 16 ? 0 : 16;
-    return limbs_available && lib.word_base == 0 && intlen(internals.scratch5) > fewest_words;
-}
-
-// floor(x / 2^from) mod 2^64.
-std::uint64_t bits_from(bignum x, int from) {
-    const int n = intlen(x);
-    const int first = from / word_size_bits + 1, shift = from % word_size_bits;
-    unsigned __int128 value = 0;
-    for (int i = first, at = 0; i <= n && at < 64 + word_size_bits; ++i, at += word_size_bits)
-        value |= static_cast<unsigned __int128>(x[i]) << at;
-    return static_cast<std::uint64_t>(value >> shift);
-}
-
-void full_leading_parts(bignum a, bignum b) {
-    const int n = intlen(a);
-    const int bits = (n - 1) * word_size_bits + std::bit_width(a[n]);
-    const int from = bits > 62 ? bits - 62 : 0;
-    internals.ratio_u = static_cast<std::int64_t>(bits_from(a, from));
-    internals.ratio_v = static_cast<std::int64_t>(bits_from(b, from));
-    // Parts that are the numbers themselves give every quotient exactly.
-    internals.ratio_exact = from == 0;
-}
-
-// A step of the full base's batch: the next quotient, -3 when the batch ends
-// there, -1 when the expansion has, or -2 for a quotient longer than max_words. A quotient of
-// size_limit or more is put into p, as a full division would leave it.
-std::int16_t full_lehmer_step(bignum p) {
-    lehmer_batch m{internals.ratio_a, internals.ratio_b, internals.ratio_k, internals.ratio_d};
-    std::int64_t u = internals.ratio_u, v = internals.ratio_v, q = 0;
-    if (internals.ratio_exact) {
-        if (v == 0) return -1;
-        q = u / v;
-        m = {m.c, m.d, m.a - q * m.c, m.b - q * m.d};
-        const std::int64_t next = u - q * v;
-        u = v;
-        v = next;
-    } else if (!lehmer_next(u, v, m, q)) {
-        return -3;
-    }
-    internals.ratio_a = m.a;
-    internals.ratio_b = m.b;
-    internals.ratio_k = m.c;
-    internals.ratio_d = m.d;
-    internals.ratio_u = u;
-    internals.ratio_v = v;
-    if (q < lib.size_limit) return static_cast<std::int16_t>(q);
-    const auto value = static_cast<std::uint64_t>(q);
-    const int words = (std::bit_width(value) + word_size_bits - 1) / word_size_bits;
-    if (words > lib.max_words) return -2;
-    numzero(p);
-    for (int i = 1; i <= words; ++i) p[i] = static_cast<mpword>(value >> (word_size_bits * (i - 1)));
-    set_length(p, words, false);
-    return lib.size_limit;
-}
-
-// a, b = A a + B b, K a + D b for the full base's cofactors, on limbs.
-void apply_full_batch(bignum a, bignum b) {
-    limb* u = limb_space(0);
-    limb* v = limb_space(1);
-    const int n = load_magnitude(u, a);
-    const int most = intlen(a);
-    std::memset(v, 0, sizeof(limb) * static_cast<std::size_t>(n + 1));
-    load_magnitude(v, b);
-    combine_rows(limb_space(2), u, v, n, internals.ratio_a, internals.ratio_b);
-    combine_rows(limb_space(3), u, v, n, internals.ratio_k, internals.ratio_d);
-    store_magnitude(a, limb_space(2), n, most);
-    store_magnitude(b, limb_space(3), n, most);
-}
-
 }  // namespace
 
 // Lehmer's method on a = scratch5 and b = scratch6 (positive integers, which it
@@ -210,9 +131,7 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             internals.ratio_b = 0;
             internals.ratio_k = 0;
             internals.ratio_d = 1;
-            if (full_batches()) {
-                full_leading_parts(a, b);
-            } else if (n == 1) {
+            if (n == 1) {
                 internals.ratio_exact = 1;
                 internals.ratio_u = a[1];
                 internals.ratio_v = b[1];
@@ -220,7 +139,7 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
                 leading_parts(a, b, n);
             }
         }
-        const std::int16_t q = full_batches() ? full_lehmer_step(p) : lehmer_step();
+        const std::int16_t q = lehmer_step();
         if (q != -3) return ratio_result(q);
 
         // End of the batch.
@@ -236,10 +155,6 @@ std::int16_t gen_ratio(bignum p, std::int16_t i) {
             exchange(a, b);
             numcopy(internals.scratch7, p);
             return ratio_result(numint(p));
-        }
-        if (full_batches()) {
-            apply_full_batch(a, b);
-            continue;
         }
         combine(a, static_cast<cofactor>(internals.ratio_a), b, static_cast<cofactor>(internals.ratio_b),
                 internals.scratch0);
