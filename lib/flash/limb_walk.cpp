@@ -277,26 +277,25 @@ private:
     bool advance(limb_pair& x, const limb* a, int count) {
         const int words = words_of(x.newer, x.n_newer), a_words = words_of(a, count);
         if (words > 0 && a_words > 0 && words + a_words - 1 > lib.max_words) return false;
-        int n = 0;
-        if (words > 0 && a_words > 0) {
-            multiply_rows(spare_, x.newer, x.n_newer, a, count);
-            n = x.n_newer + count;
+        // spare = older, then a * newer added to it row by row.
+        const int product = words > 0 && a_words > 0 ? x.n_newer + count : 0;
+        const int n = std::max(x.n_older, product) + 1;
+        std::memcpy(spare_, x.older, sizeof(limb) * static_cast<std::size_t>(x.n_older));
+        std::memset(spare_ + x.n_older, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_older));
+        for (int j = 0; product > 0 && j < count; ++j) {
+            limb carry = addmul_row(spare_ + j, x.newer, x.n_newer, a[j]);
+            for (int i = j + x.n_newer; carry != 0; ++i) {
+                spare_[i] += carry;
+                carry = spare_[i] < carry ? 1 : 0;
+            }
         }
-        const int common = std::min(n, x.n_older);
-        limb carry = add_rows(spare_, spare_, x.older, common);
-        if (x.n_older > n) {
-            std::memcpy(spare_ + n, x.older + n, sizeof(limb) * static_cast<std::size_t>(x.n_older - n));
-            n = x.n_older;
-        }
-        for (int i = common; carry != 0 && i < n; ++i) carry = ++spare_[i] == 0;
-        spare_[n] = carry;
-        n = trimmed(spare_, n + 1);
-        if (words_of(spare_, n) > lib.max_words) return false;
+        const int length = trimmed(spare_, n);
+        if (words_of(spare_, length) > lib.max_words) return false;
         limb* freed = x.older;
         x.older = x.newer;
         x.n_older = x.n_newer;
         x.newer = spare_;
-        x.n_newer = n;
+        x.n_newer = length;
         spare_ = freed;
         return true;
     }
