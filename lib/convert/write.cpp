@@ -4,6 +4,7 @@
 #include "digits.h"
 
 #include <algorithm>
+#include <array>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -14,13 +15,28 @@ constexpr int longest_buffer_text = 1021;
 
 bool byte_mode() { return lib.digit_base > 60; }
 
-// Digit characters of the bases up to 60.
+// The text of each digit value: characters for the bases up to 60, the byte
+// itself above.
 constexpr char digit_characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
+constexpr auto digit_bytes = [] {
+    std::array<char, 256> bytes{};
+    for (int d = 0; d < 256; ++d) bytes[static_cast<std::size_t>(d)] = static_cast<char>(d);
+    return bytes;
+}();
 
-char digit_character(mpword d) {
-    assert(d < sizeof digit_characters - 1);
-    return digit_characters[d];
-}
+// Spells words of the digit base as text, a digit per character.
+class word_speller {
+public:
+    word_speller() : by_digit_(lib.digit_base), glyphs_(byte_mode() ? digit_bytes.data() : digit_characters) {}
+    // text[0..count) = the low `count` digits of w, the most significant first.
+    void spell(mpword w, int count, char* text) const {
+        for (int k = count - 1; k >= 0; --k) text[k] = glyphs_[by_digit_.divide(w)];
+    }
+
+private:
+    word_divisor by_digit_;
+    const char* glyphs_;
+};
 
 // Where the text goes: the stream, or the caller's string at write_ptr.
 class text_writer {
@@ -73,34 +89,47 @@ int lowest_nonzero_digit(const mpword* v) {
     return j;
 }
 
-// Writes the digits of the non-negative integer v. With f > 0 (character
-// mode) a point goes before the f-th digit from the end, as many zeros as
-// needed are put in front, and zeros at the end after the first digit past the
-// point are left out. Returns false when text_buf is full.
-bool write_digits(const mpword* v, int f, text_writer& out) {
+// Word w of the integer v; 0 beyond its length.
+mpword word_of(const mpword* v, int w) { return w <= intlen(v) ? v[w] : 0; }
+
+// Longest text gathered before it goes out in one piece.
+constexpr int batch_length = 256;
+
+// Writes the digits of v from position j down, whole words at a time, while
+// they lie before a point at f (none for f = 0) and fit; returns the position
+// reached. The text is gathered and goes out in batches, not a word at a time.
+int write_whole_words(const mpword* v, int j, int f, const word_speller& speller, text_writer& out) {
+    const int per_word = lib.word_digits;
+    char batch[batch_length];
+    int gathered = 0;
+    for (int w = (j + per_word - 1) / per_word; w >= 1; --w) {
+        const int low = (w - 1) * per_word;
+        const int count = j - low;
+        if (low < f || !out.has_room(gathered + count)) break;
+        if (gathered + count > batch_length) {
+            out.put_text(batch, gathered);
+            gathered = 0;
+        }
+        speller.spell(word_of(v, w), count, batch + gathered);
+        gathered += count;
+        j = low;
+    }
+    out.put_text(batch, gathered);
+    return j;
+}
+
+// Writes the digits of v from position j down one at a time, as the point
+// form and the end of text_buf need: a point before the f-th digit from the
+// end, the zeros at the end after the first digit past it left out, and the
+// text cut where text_buf is full (false then).
+bool write_single_digits(const mpword* v, int j, int f, const word_speller& speller, text_writer& out) {
     const bool characters = !byte_mode();
-    const int e = count_digits(v);
     const int lowest = f > 0 ? lowest_nonzero_digit(v) : 0;
     const int per_word = lib.word_digits;
-    const word_divisor by_digit(lib.digit_base);
-    // Digit j sits in word (j - 1) div per_word + 1; each word is split into
-    // its digits once.
-    int j = std::max(e, f);
     for (int w = (j + per_word - 1) / per_word; w >= 1; --w) {
-        mpword digits[word_size_bits];
         char text[word_size_bits];
-        mpword rest = w <= intlen(v) ? v[w] : 0;
-        for (int k = 0; k < per_word; ++k) {
-            digits[k] = by_digit.divide(rest);
-            text[per_word - 1 - k] = characters ? digit_character(digits[k]) : static_cast<char>(digits[k]);
-        }
+        speller.spell(word_of(v, w), per_word, text);
         const int low = (w - 1) * per_word;
-        // A word wholly before the point, with room for it, goes out at once.
-        if (low >= f && out.has_room(j - low)) {
-            out.put_text(text + per_word - (j - low), j - low);
-            j = low;
-            continue;
-        }
         for (; j > low; --j) {
             if (out.full()) {
                 liberror(error_buffer_overflow);
@@ -108,11 +137,20 @@ bool write_digits(const mpword* v, int f, text_writer& out) {
             }
             if (j == f && characters) out.put('.');
             if (characters && j < f && j < lowest) return true;
-            const mpword d = digits[j - 1 - low];
-            out.put(characters ? digit_character(d) : static_cast<char>(d));
+            out.put(text[per_word - (j - low)]);
         }
     }
     return true;
+}
+
+// Writes the digits of the non-negative integer v. With f > 0 (character
+// mode) a point goes before the f-th digit from the end, as many zeros as
+// needed are put in front, and zeros at the end after the first digit past the
+// point are left out. Returns false when text_buf is full.
+bool write_digits(const mpword* v, int f, text_writer& out) {
+    const word_speller speller;
+    const int j = write_whole_words(v, std::max(count_digits(v), f), f, speller, out);
+    return j == 0 || write_single_digits(v, j, f, speller, out);
 }
 
 // Compares x * B^(L - len x) with y * B^(L - len y), L the longer length: the
