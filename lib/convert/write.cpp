@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -63,8 +64,8 @@ public:
         count_ += n;
     }
     bool full() const { return bounded_ && count_ >= longest_buffer_text; }
-    // True when n more characters can be written before the text is full.
-    bool has_room(int n) const { return !bounded_ || count_ + n <= longest_buffer_text; }
+    // How many more characters can be written before the text is full.
+    int room() const { return bounded_ ? longest_buffer_text - count_ : std::numeric_limits<int>::max(); }
     // A string always ends with a NUL; a stream gets a newline after character text.
     void finish(bool newline) {
         if (string_ != nullptr)
@@ -100,17 +101,19 @@ constexpr int batch_length = 256;
 // reached. The text is gathered and goes out in batches, not a word at a time.
 int write_whole_words(const mpword* v, int j, int f, const word_speller& speller, text_writer& out) {
     const int per_word = lib.word_digits;
+    // The words written end at or above this position.
+    const int end = std::max(f, j - out.room());
     char batch[batch_length];
     int gathered = 0;
-    for (int w = (j + per_word - 1) / per_word; w >= 1; --w) {
+    for (int w = (j + per_word - 1) / per_word; (w - 1) * per_word >= end; --w) {
         const int low = (w - 1) * per_word;
         const int count = j - low;
-        if (low < f || !out.has_room(gathered + count)) break;
         if (gathered + count > batch_length) {
             out.put_text(batch, gathered);
             gathered = 0;
         }
-        speller.spell(word_of(v, w), count, batch + gathered);
+        assert(w <= intlen(v));
+        speller.spell(v[w], count, batch + gathered);
         gathered += count;
         j = low;
     }
@@ -225,9 +228,14 @@ std::int16_t otnum(bignum x, std::FILE* stream) {
         const int f = point_digits(x);
         complete = lib.err_code == 0 && write_digits(digits, f, out);
     } else {
-        ftop(x, digits);
-        setsign(1, digits);
-        complete = write_digits(digits, 0, out);
+        // The numerator is written from x's own words (the sign does not
+        // count), unless it is the 1 that a flash number leaves out.
+        bignum numerator = x;
+        if (intlen(x) == 0) {
+            ftop(x, digits);
+            numerator = digits;
+        }
+        complete = write_digits(numerator, 0, out);
         if (complete && isflash(x)) {
             if (characters) out.put('/');
             fbottom(x, digits);
