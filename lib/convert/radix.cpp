@@ -131,8 +131,10 @@ private:
     }
 
     // Writes the words of c from position `at` up to its top non-zero word.
+    // The top word takes no division.
     void put_chunk(limb c, int at) {
-        for (; c != 0; ++at) put(at, static_cast<mpword>(divide_limb(c, divisors_.by_word)));
+        for (; c >= divisors_.base; ++at) put(at, static_cast<mpword>(divide_limb(c, divisors_.by_word)));
+        if (c != 0) put(at++, static_cast<mpword>(c));
         top_ = std::max(top_, at);
     }
 
@@ -153,8 +155,9 @@ private:
     int limit_;
     const base_divisors& divisors_;
     const limb_chunk& chunk_;
-    limb* power_[most_powers] = {};
-    int power_size_[most_powers] = {};
+    // Only the first power_count_ entries are set.
+    limb* power_[most_powers];
+    int power_size_[most_powers];
     int power_count_ = 0;
     int top_ = 0;
     bool overflow_ = false;
