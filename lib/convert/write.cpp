@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -25,17 +26,46 @@ constexpr auto digit_bytes = [] {
     return bytes;
 }();
 
-// Spells words of the digit base as text, a digit per character.
+// The two-digit texts of a base up to 60, the higher digit first.
+struct digit_pairs {
+    int base = 0;
+    char text[60 * 60][2];
+};
+
+// The pairs of base b, kept from the last call: building them takes b^2 steps.
+const digit_pairs& pairs_of(int b) {
+    thread_local constinit digit_pairs kept{};
+    if (kept.base != b) {
+        for (int p = 0; p < b * b; ++p) {
+            kept.text[p][0] = digit_characters[p / b];
+            kept.text[p][1] = digit_characters[p % b];
+        }
+        kept.base = b;
+    }
+    return kept;
+}
+
+// Spells words of the digit base as text, a digit per character: two digits
+// a division in character mode, one a division in byte mode, whose bases are
+// too large for a table of pairs.
 class word_speller {
 public:
-    word_speller() : by_digit_(lib.digit_base), glyphs_(byte_mode() ? digit_bytes.data() : digit_characters) {}
+    word_speller()
+        : by_digit_(lib.digit_base),
+          by_pair_(byte_mode() ? lib.digit_base : static_cast<mpword>(lib.digit_base * lib.digit_base)),
+          pairs_(byte_mode() ? nullptr : pairs_of(lib.digit_base).text),
+          glyphs_(byte_mode() ? digit_bytes.data() : digit_characters) {}
     // text[0..count) = the low `count` digits of w, the most significant first.
     void spell(mpword w, int count, char* text) const {
-        for (int k = count - 1; k >= 0; --k) text[k] = glyphs_[by_digit_.divide(w)];
+        int k = count;
+        if (pairs_ != nullptr)
+            for (; k >= 2; k -= 2) std::memcpy(text + k - 2, pairs_[by_pair_.divide(w)], 2);
+        for (; k >= 1; --k) text[k - 1] = glyphs_[by_digit_.divide(w)];
     }
 
 private:
-    word_divisor by_digit_;
+    word_divisor by_digit_, by_pair_;
+    const char (*pairs_)[2];
     const char* glyphs_;
 };
 
