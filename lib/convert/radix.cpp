@@ -48,8 +48,11 @@ int words_of_limbs(const limb* r, int n) {
 }
 
 // Numbers of at most this many limbs are written by repeated division by one
-// limb; longer ones are first split by powers of the base.
-constexpr int split_threshold = 6;
+// limb; longer ones are first split by powers of the base. Below about 16
+// limbs a long division and the squarings of the powers cost more than the
+// extra passes they save (measured from 8 to 20 limbs: 16 and above at par,
+// 8 and below slower).
+constexpr int split_threshold = 16;
 
 // Enough powers for any capacity: each doubles the one before it.
 constexpr int most_powers = 24;
