@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -15,7 +16,10 @@ namespace {
 // Text written into text_buf stops here, leaving room for a separator and the NUL.
 constexpr int longest_buffer_text = 1021;
 
-bool byte_mode() { return lib.digit_base > 60; }
+// Bases up to this one are written in characters, larger ones in bytes.
+constexpr mpword largest_character_base = 60;
+
+bool byte_mode() { return lib.digit_base > largest_character_base; }
 
 // The text of each digit value: characters for the bases up to 60, the byte
 // itself above.
@@ -26,48 +30,47 @@ constexpr auto digit_bytes = [] {
     return bytes;
 }();
 
-// The two-digit texts of a base up to 60, the higher digit first.
-struct digit_pairs {
-    int base = 0;
-    char text[60 * 60][2];
-};
-
-// The pairs of base b, kept from the last call: building them takes b^2 steps.
-const digit_pairs& pairs_of(int b) {
-    thread_local constinit digit_pairs kept{};
-    if (kept.base != b) {
-        for (int p = 0; p < b * b; ++p) {
-            kept.text[p][0] = digit_characters[p / b];
-            kept.text[p][1] = digit_characters[p % b];
-        }
-        kept.base = b;
-    }
-    return kept;
-}
-
-// Spells words of the digit base as text, a digit per character: two digits
-// a division in character mode, one a division in byte mode, whose bases are
-// too large for a table of pairs.
+// Spells words of a digit base as text, a digit per character: two digits a
+// division in character mode, from a table of pairs; one a division in byte
+// mode, whose bases are too large for such a table.
 class word_speller {
 public:
-    word_speller()
-        : by_digit_(lib.digit_base),
-          by_pair_(byte_mode() ? lib.digit_base : static_cast<mpword>(lib.digit_base * lib.digit_base)),
-          pairs_(byte_mode() ? nullptr : pairs_of(lib.digit_base).text),
-          glyphs_(byte_mode() ? digit_bytes.data() : digit_characters) {}
+    explicit word_speller(mpword base)
+        : base_(base),
+          pairs_(base <= largest_character_base),
+          by_digit_(base),
+          by_pair_(pairs_ ? static_cast<mpword>(base * base) : base),
+          glyphs_(pairs_ ? digit_characters : digit_bytes.data()) {
+        if (!pairs_) return;
+        for (mpword p = 0; p < base * base; ++p) {
+            pair_text_[p][0] = digit_characters[p / base];
+            pair_text_[p][1] = digit_characters[p % base];
+        }
+    }
+    mpword base() const { return base_; }
     // text[0..count) = the low `count` digits of w, the most significant first.
     void spell(mpword w, int count, char* text) const {
         int k = count;
-        if (pairs_ != nullptr)
-            for (; k >= 2; k -= 2) std::memcpy(text + k - 2, pairs_[by_pair_.divide(w)], 2);
+        if (pairs_)
+            for (; k >= 2; k -= 2) std::memcpy(text + k - 2, pair_text_[by_pair_.divide(w)], 2);
         for (; k >= 1; --k) text[k - 1] = glyphs_[by_digit_.divide(w)];
     }
 
 private:
+    mpword base_;
+    bool pairs_;
     word_divisor by_digit_, by_pair_;
-    const char (*pairs_)[2];
     const char* glyphs_;
+    char pair_text_[largest_character_base * largest_character_base][2];
 };
+
+// The speller of digit base b, kept from the last call: its reciprocals take
+// divisions and its pairs b^2 steps, more than a short number takes to write.
+const word_speller& speller_of(mpword b) {
+    thread_local constinit std::optional<word_speller> kept;
+    if (!kept || kept->base() != b) kept.emplace(b);
+    return *kept;
+}
 
 // Where the text goes: the stream, or the caller's string at write_ptr.
 class text_writer {
@@ -181,7 +184,7 @@ bool write_single_digits(const mpword* v, int j, int f, const word_speller& spel
 // needed are put in front, and zeros at the end after the first digit past the
 // point are left out. Returns false when text_buf is full.
 bool write_digits(const mpword* v, int f, text_writer& out) {
-    const word_speller speller;
+    const word_speller& speller = speller_of(lib.digit_base);
     const int j = write_whole_words(v, std::max(count_digits(v), f), f, speller, out);
     return j == 0 || write_single_digits(v, j, f, speller, out);
 }
