@@ -30,9 +30,10 @@ int count_digits(const mpword* x) {
     const int n = intlen(x);
     if (n == 0) return 0;
     if (lib.word_digits == 1) return n;  // a digit is a whole word (the full base has no digit base)
-    // The top word is not zero: its digits below the highest non-zero one.
+    // The top word is not zero: one digit for each power of the base up to it
+    // (compared, not divided: a hardware divide costs as much as the rest).
     int k = (n - 1) * lib.word_digits;
-    for (mpword top = x[n]; top != 0; top = static_cast<mpword>(top / lib.digit_base)) ++k;
+    for (mpdword power = 1; power <= x[n]; power *= lib.digit_base) ++k;
     return k;
 }
 

@@ -5,8 +5,10 @@
 // peels off a limb of new words per division by the largest power that fits.
 #include "radix.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <optional>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -46,17 +48,37 @@ int words_of_limbs(const limb* r, int n) {
 }
 
 // Numbers of at most this many limbs are written by repeated division by one
-// limb; longer ones are first split by powers of the base.
-constexpr int split_threshold = 6;
+// limb; longer ones are first split by powers of the base. Below about 16
+// limbs a long division and the squarings of the powers cost more than the
+// extra passes they save (measured from 8 to 20 limbs: 16 and above at par,
+// 8 and below slower).
+constexpr int split_threshold = 16;
 
 // Enough powers for any capacity: each doubles the one before it.
 constexpr int most_powers = 24;
+
+// The chunk of a word base and the divisors that split a number into chunks
+// and a chunk into words.
+struct base_divisors {
+    explicit base_divisors(mpword w) : base(w), chunk(w), by_chunk(chunk.value), by_word(w) {}
+    mpword base;
+    limb_chunk chunk;
+    limb_divisor by_chunk, by_word;
+};
+
+// The divisors of word base w, kept from the last call: their reciprocals
+// each take a 128-bit division, as long as writing a short number takes.
+const base_divisors& divisors_of(mpword w) {
+    thread_local constinit std::optional<base_divisors> kept;
+    if (!kept || kept->base != w) kept.emplace(w);
+    return *kept;
+}
 
 // Writes a limb array as words of the current word base into a cleared number.
 class radix_writer {
 public:
     radix_writer(bignum to, int limit)
-        : to_(to), limit_(limit), base_(lib.word_base), chunk_(base_), by_chunk_(chunk_.value), by_word_(base_) {}
+        : to_(to), limit_(limit), divisors_(divisors_of(lib.word_base)), chunk_(divisors_.chunk) {}
 
     // Writes a[0..n), which it consumes; false when words above the limit
     // would be non-zero.
@@ -64,7 +86,7 @@ public:
         n = trimmed(a, n);
         if (n > split_threshold) make_powers(n);
         split(a, n, power_count_ - 1, 0, limb_space(4));
-        set_length(to_, top_, false);
+        set_length(to_, trimmed_words(std::min(top_, limit_)), false);
         return !overflow_;
     }
 
@@ -108,30 +130,37 @@ private:
 
     // Writes a[0..n) a chunk at a time, the lowest first.
     void divide_out(limb* a, int n, int at) {
-        for (; n > 0; n = trimmed(a, n), at += chunk_.words) put_chunk(divrem_limb(a, n, by_chunk_), at);
+        for (; n > 0; n = trimmed(a, n), at += chunk_.words) put_chunk(divrem_limb(a, n, divisors_.by_chunk), at);
     }
 
+    // Writes the words of c from position `at` up to its top non-zero word.
+    // The top word takes no division.
     void put_chunk(limb c, int at) {
-        for (; c != 0; ++at) put(at, static_cast<mpword>(divide_limb(c, by_word_)));
+        for (; c >= divisors_.base; ++at) put(at, static_cast<mpword>(divide_limb(c, divisors_.by_word)));
+        if (c != 0) put(at++, static_cast<mpword>(c));
+        top_ = std::max(top_, at);
     }
 
     void put(int at, mpword w) {
-        if (w == 0) return;
-        if (at >= limit_) {
+        if (at < limit_)
+            to_[at + 1] = w;
+        else if (w != 0)
             overflow_ = true;
-            return;
-        }
-        to_[at + 1] = w;
-        if (at >= top_) top_ = at + 1;
+    }
+
+    // The length of the result among its low n words.
+    int trimmed_words(int n) const {
+        while (n > 0 && to_[n] == 0) --n;
+        return n;
     }
 
     bignum to_;
     int limit_;
-    mpword base_;
-    limb_chunk chunk_;
-    limb_divisor by_chunk_, by_word_;
-    limb* power_[most_powers] = {};
-    int power_size_[most_powers] = {};
+    const base_divisors& divisors_;
+    const limb_chunk& chunk_;
+    // Only the first power_count_ entries are set.
+    limb* power_[most_powers];
+    int power_size_[most_powers];
     int power_count_ = 0;
     int top_ = 0;
     bool overflow_ = false;

@@ -4,6 +4,10 @@
 #include "digits.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -12,14 +16,60 @@ namespace {
 // Text written into text_buf stops here, leaving room for a separator and the NUL.
 constexpr int longest_buffer_text = 1021;
 
-bool byte_mode() { return lib.digit_base > 60; }
+// Bases up to this one are written in characters, larger ones in bytes.
+constexpr mpword largest_character_base = 60;
 
-// Digit characters of the bases up to 60.
+bool byte_mode() { return lib.digit_base > largest_character_base; }
+
+// The text of each digit value: characters for the bases up to 60, the byte
+// itself above.
 constexpr char digit_characters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx";
+constexpr auto digit_bytes = [] {
+    std::array<char, 256> bytes{};
+    for (int d = 0; d < 256; ++d) bytes[static_cast<std::size_t>(d)] = static_cast<char>(d);
+    return bytes;
+}();
 
-char digit_character(mpword d) {
-    assert(d < sizeof digit_characters - 1);
-    return digit_characters[d];
+// Spells words of a digit base as text, a digit per character: two digits a
+// division in character mode, from a table of pairs; one a division in byte
+// mode, whose bases are too large for such a table.
+class word_speller {
+public:
+    explicit word_speller(mpword base)
+        : base_(base),
+          pairs_(base <= largest_character_base),
+          by_digit_(base),
+          by_pair_(pairs_ ? static_cast<mpword>(base * base) : base),
+          glyphs_(pairs_ ? digit_characters : digit_bytes.data()) {
+        if (!pairs_) return;
+        for (mpword p = 0; p < base * base; ++p) {
+            pair_text_[p][0] = digit_characters[p / base];
+            pair_text_[p][1] = digit_characters[p % base];
+        }
+    }
+    mpword base() const { return base_; }
+    // text[0..count) = the low `count` digits of w, the most significant first.
+    void spell(mpword w, int count, char* text) const {
+        int k = count;
+        if (pairs_)
+            for (; k >= 2; k -= 2) std::memcpy(text + k - 2, pair_text_[by_pair_.divide(w)], 2);
+        for (; k >= 1; --k) text[k - 1] = glyphs_[by_digit_.divide(w)];
+    }
+
+private:
+    mpword base_;
+    bool pairs_;
+    word_divisor by_digit_, by_pair_;
+    const char* glyphs_;
+    char pair_text_[largest_character_base * largest_character_base][2];
+};
+
+// The speller of digit base b, kept from the last call: its reciprocals take
+// divisions and its pairs b^2 steps, more than a short number takes to write.
+const word_speller& speller_of(mpword b) {
+    thread_local constinit std::optional<word_speller> kept;
+    if (!kept || kept->base() != b) kept.emplace(b);
+    return *kept;
 }
 
 // Where the text goes: the stream, or the caller's string at write_ptr.
@@ -47,8 +97,8 @@ public:
         count_ += n;
     }
     bool full() const { return bounded_ && count_ >= longest_buffer_text; }
-    // True when n more characters can be written before the text is full.
-    bool has_room(int n) const { return !bounded_ || count_ + n <= longest_buffer_text; }
+    // How many more characters can be written before the text is full.
+    int room() const { return bounded_ ? longest_buffer_text - count_ : std::numeric_limits<int>::max(); }
     // A string always ends with a NUL; a stream gets a newline after character text.
     void finish(bool newline) {
         if (string_ != nullptr)
@@ -73,34 +123,49 @@ int lowest_nonzero_digit(const mpword* v) {
     return j;
 }
 
-// Writes the digits of the non-negative integer v. With f > 0 (character
-// mode) a point goes before the f-th digit from the end, as many zeros as
-// needed are put in front, and zeros at the end after the first digit past the
-// point are left out. Returns false when text_buf is full.
-bool write_digits(const mpword* v, int f, text_writer& out) {
+// Word w of the integer v; 0 beyond its length.
+mpword word_of(const mpword* v, int w) { return w <= intlen(v) ? v[w] : 0; }
+
+// Longest text gathered before it goes out in one piece.
+constexpr int batch_length = 256;
+
+// Writes the digits of v from position j down, whole words at a time, while
+// they lie before a point at f (none for f = 0) and fit; returns the position
+// reached. The text is gathered and goes out in batches, not a word at a time.
+int write_whole_words(const mpword* v, int j, int f, const word_speller& speller, text_writer& out) {
+    const int per_word = lib.word_digits;
+    // The words written end at or above this position.
+    const int end = std::max(f, j - out.room());
+    char batch[batch_length];
+    int gathered = 0;
+    for (int w = (j + per_word - 1) / per_word; (w - 1) * per_word >= end; --w) {
+        const int low = (w - 1) * per_word;
+        const int count = j - low;
+        if (gathered + count > batch_length) {
+            out.put_text(batch, gathered);
+            gathered = 0;
+        }
+        assert(w <= intlen(v));
+        speller.spell(v[w], count, batch + gathered);
+        gathered += count;
+        j = low;
+    }
+    out.put_text(batch, gathered);
+    return j;
+}
+
+// Writes the digits of v from position j down one at a time, as the point
+// form and the end of text_buf need: a point before the f-th digit from the
+// end, the zeros at the end after the first digit past it left out, and the
+// text cut where text_buf is full (false then).
+bool write_single_digits(const mpword* v, int j, int f, const word_speller& speller, text_writer& out) {
     const bool characters = !byte_mode();
-    const int e = count_digits(v);
     const int lowest = f > 0 ? lowest_nonzero_digit(v) : 0;
     const int per_word = lib.word_digits;
-    const word_divisor by_digit(lib.digit_base);
-    // Digit j sits in word (j - 1) div per_word + 1; each word is split into
-    // its digits once.
-    int j = std::max(e, f);
     for (int w = (j + per_word - 1) / per_word; w >= 1; --w) {
-        mpword digits[word_size_bits];
         char text[word_size_bits];
-        mpword rest = w <= intlen(v) ? v[w] : 0;
-        for (int k = 0; k < per_word; ++k) {
-            digits[k] = by_digit.divide(rest);
-            text[per_word - 1 - k] = characters ? digit_character(digits[k]) : static_cast<char>(digits[k]);
-        }
+        speller.spell(word_of(v, w), per_word, text);
         const int low = (w - 1) * per_word;
-        // A word wholly before the point, with room for it, goes out at once.
-        if (low >= f && out.has_room(j - low)) {
-            out.put_text(text + per_word - (j - low), j - low);
-            j = low;
-            continue;
-        }
         for (; j > low; --j) {
             if (out.full()) {
                 liberror(error_buffer_overflow);
@@ -108,11 +173,20 @@ bool write_digits(const mpword* v, int f, text_writer& out) {
             }
             if (j == f && characters) out.put('.');
             if (characters && j < f && j < lowest) return true;
-            const mpword d = digits[j - 1 - low];
-            out.put(characters ? digit_character(d) : static_cast<char>(d));
+            out.put(text[per_word - (j - low)]);
         }
     }
     return true;
+}
+
+// Writes the digits of the non-negative integer v. With f > 0 (character
+// mode) a point goes before the f-th digit from the end, as many zeros as
+// needed are put in front, and zeros at the end after the first digit past the
+// point are left out. Returns false when text_buf is full.
+bool write_digits(const mpword* v, int f, text_writer& out) {
+    const word_speller& speller = speller_of(lib.digit_base);
+    const int j = write_whole_words(v, std::max(count_digits(v), f), f, speller, out);
+    return j == 0 || write_single_digits(v, j, f, speller, out);
 }
 
 // Compares x * B^(L - len x) with y * B^(L - len y), L the longer length: the
@@ -187,9 +261,14 @@ std::int16_t otnum(bignum x, std::FILE* stream) {
         const int f = point_digits(x);
         complete = lib.err_code == 0 && write_digits(digits, f, out);
     } else {
-        ftop(x, digits);
-        setsign(1, digits);
-        complete = write_digits(digits, 0, out);
+        // The numerator is written from x's own words (the sign does not
+        // count), unless it is the 1 that a flash number leaves out.
+        bignum numerator = x;
+        if (intlen(x) == 0) {
+            ftop(x, digits);
+            numerator = digits;
+        }
+        complete = write_digits(numerator, 0, out);
         if (complete && isflash(x)) {
             if (characters) out.put('/');
             fbottom(x, digits);

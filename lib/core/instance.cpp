@@ -111,9 +111,11 @@ void fixbase(mpword b) {
     lib.word_digits = 1;
     lib.word_base = b;
     if (b == 0) return;
-    // Largest power of b not above half the word range, so digit sums fit a word.
-    const mpword half = static_cast<mpword>(mpdword{1} << (word_size_bits - 1));
-    for (mpword t = half / b; t >= b; t /= b) {
+    // Largest power of b not above half the word range, so digit sums fit a
+    // word; found by multiplying, as the text routines switch bases on every
+    // call and a divide per digit costs more than the rest of this.
+    const mpdword half = mpdword{1} << (word_size_bits - 1);
+    while (mpdword{lib.word_base} * b <= half) {
         lib.word_base = static_cast<mpword>(lib.word_base * b);
         ++lib.word_digits;
     }
