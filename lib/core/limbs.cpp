@@ -182,31 +182,42 @@ constexpr int leading_bits = 62;
 
 }  // namespace
 
-void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q) {
-    // The products are formed unsigned (one 64 by 64-bit multiply each) and
-    // then added or subtracted: p is made the non-negative cofactor.
-    if (p < 0) {
-        std::swap(u, v);
-        std::swap(p, q);
-    }
-    assert(p >= 0);
-    const auto pm = static_cast<limb>(p), qm = static_cast<limb>(q < 0 ? -q : q);
+namespace {
+
+// One row of a batch, p u + q v >= 0, as a positive term and a term added or
+// subtracted: x p_row + y q_row or x p_row - y q_row with x, y >= 0.
+struct row_terms {
+    limb x, y;
+    const limb *p_row, *q_row;
+    bool subtract;
+};
+
+row_terms terms_of(const limb* u, const limb* v, std::int64_t p, std::int64_t q) {
+    const auto magnitude = [](std::int64_t c) { return static_cast<limb>(c < 0 ? -c : c); };
+    if (p < 0) return {magnitude(q), magnitude(p), v, u, true};
+    return {magnitude(p), magnitude(q), u, v, q < 0};
+}
+
+}  // namespace
+
+void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m) {
+    // Both rows in one pass over u and v; the products are formed unsigned
+    // (one 64 by 64-bit multiply each).
+    const row_terms r1 = terms_of(u, v, m.a, m.b), r2 = terms_of(u, v, m.c, m.d);
     const auto product = [](limb x, limb y) { return static_cast<wide>(static_cast<dlimb>(x) * y); };
-    wide carry = 0;
-    if (q >= 0) {
-        for (int i = 0; i < n; ++i) {
-            const wide t = product(pm, u[i]) + product(qm, v[i]) + carry;
-            r[i] = static_cast<limb>(t);
-            carry = t >> limb_bits;
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            const wide t = product(pm, u[i]) - product(qm, v[i]) + carry;
-            r[i] = static_cast<limb>(t);
-            carry = t >> limb_bits;
-        }
+    const auto row = [&](const row_terms& r, int i, wide carry) {
+        const wide other = product(r.y, r.q_row[i]);
+        return product(r.x, r.p_row[i]) + (r.subtract ? -other : other) + carry;
+    };
+    wide carry1 = 0, carry2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const wide t1 = row(r1, i, carry1), t2 = row(r2, i, carry2);
+        first[i] = static_cast<limb>(t1);
+        second[i] = static_cast<limb>(t2);
+        carry1 = t1 >> limb_bits;
+        carry2 = t2 >> limb_bits;
     }
-    assert(carry == 0);
+    assert(carry1 == 0 && carry2 == 0);
 }
 
 namespace {
@@ -245,8 +256,7 @@ lehmer_batch lehmer::step() {
         nb_ = trimmed(b_, nb_);
         return m;
     }
-    combine_rows(t_, a_, b_, na_, m.a, m.b);
-    combine_rows(w_, a_, b_, na_, m.c, m.d);
+    combine_batch(t_, w_, a_, b_, na_, m);
     std::swap(a_, t_);
     std::swap(b_, w_);
     na_ = trimmed(a_, na_);

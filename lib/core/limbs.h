@@ -181,9 +181,10 @@ inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::
     return true;
 }
 
-// r[0..n) = p u + q v for signed cofactors of a batch (below 2^62), the
-// result known to be non-negative and to fit n limbs.
-void combine_rows(limb* r, const limb* u, const limb* v, int n, std::int64_t p, std::int64_t q);
+// first[0..n) = a u + b v and second[0..n) = c u + d v for the cofactors of
+// a batch m (each below 2^62), both known to be non-negative and to fit n
+// limbs. second may be u or v; first must not overlap them.
+void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m);
 
 // Lehmer's method on two limb arrays a >= b (a non-zero): each step takes a
 // batch of Euclidean quotients found from 62-bit leading parts and applies

@@ -137,8 +137,7 @@ private:
 
     // a, b = A a + B b, K a + D b for the batch's cofactors.
     void apply_batch() {
-        combine_rows(spare_, a_, b_, na_, m_.a, m_.b);
-        combine_rows(b_, a_, b_, na_, m_.c, m_.d);
+        combine_batch(spare_, b_, a_, b_, na_, m_);
         std::swap(a_, spare_);
         na_ = trimmed(a_, na_);
         nb_ = trimmed(b_, na_);
@@ -318,8 +317,8 @@ private:
         std::memset(x.older + x.n_older, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_older));
         std::memset(x.newer + x.n_newer, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_newer));
         const auto cofactor_of = [this](int i, int j) { return static_cast<std::int64_t>(w_[i][j]); };
-        combine_rows(spare_, x.older, x.newer, n, cofactor_of(0, 0), cofactor_of(0, 1));
-        combine_rows(x.newer, x.older, x.newer, n, cofactor_of(1, 0), cofactor_of(1, 1));
+        const lehmer_batch w{cofactor_of(0, 0), cofactor_of(0, 1), cofactor_of(1, 0), cofactor_of(1, 1)};
+        combine_batch(spare_, x.newer, x.older, x.newer, n, w);
         std::swap(x.older, spare_);
         x.n_older = trimmed(x.older, n);
         x.n_newer = trimmed(x.newer, n);
