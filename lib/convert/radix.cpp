@@ -24,11 +24,6 @@ struct limb_chunk {
     int words = 0;
 };
 
-int trimmed(const limb* a, int n) {
-    while (n > 0 && a[n - 1] == 0) --n;
-    return n;
-}
-
 // r[0..n) = r[0..n) * m + k; returns the carry limb.
 limb muladd_limb_row(limb* r, int n, limb m, limb k) {
     limb carry = k;
@@ -38,13 +33,6 @@ limb muladd_limb_row(limb* r, int n, limb m, limb k) {
         carry = static_cast<limb>(t >> limb_bits);
     }
     return carry;
-}
-
-// Number of full-base words that the limbs r[0..n) (top limb non-zero) take.
-int words_of_limbs(const limb* r, int n) {
-    if (n == 0) return 0;
-    constexpr int per_limb = limb_bits / word_size_bits;
-    return (n - 1) * per_limb + (std::bit_width(r[n - 1]) + word_size_bits - 1) / word_size_bits;
 }
 
 // Numbers of at most this many limbs are written by repeated division by one
@@ -184,7 +172,7 @@ bool radix_to_full(const mpword* from, int count, mpword oldbase, bignum to, int
         if (carry != 0) r[n++] = carry;
         high -= size;
     }
-    const int words = words_of_limbs(r, n);
+    const int words = limb_words(r, n);
     if (words > limit) return false;
     store_magnitude(to, r, n, words);
     return true;

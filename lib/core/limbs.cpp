@@ -168,12 +168,6 @@ void divide_limbs(limb* a, int nu, limb* b, int nv, limb* q) {
 
 namespace {
 
-// Limb count of a[0..n) without its leading zero limbs.
-int trimmed(const limb* a, int n) {
-    while (n > 0 && a[n - 1] == 0) --n;
-    return n;
-}
-
 using wide = __int128;
 
 // Bits of the leading parts: below 63, so that a part plus a cofactor (which

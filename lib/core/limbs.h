@@ -44,6 +44,26 @@ inline limb* limb_space(int i) { return reinterpret_cast<limb*>(internals.limb_s
 
 // --- Limb rows (arrays of limbs, least significant first) -------------------
 
+// Limb count of x[0..n) without its leading zero limbs.
+inline int trimmed(const limb* x, int n) {
+    while (n > 0 && x[n - 1] == 0) --n;
+    return n;
+}
+
+// Bits of the magnitude x[0..n) (n trimmed), and the full-base words it
+// takes as intlen counts them (0 for zero).
+inline int limb_bit_length(const limb* x, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(x[n - 1]); }
+inline int words_for_bits(int bits) { return (bits + word_size_bits - 1) / word_size_bits; }
+inline int limb_words(const limb* x, int n) { return words_for_bits(limb_bit_length(x, n)); }
+
+// -1, 0 or +1 as x[0..nx) is below, equal to or above y[0..ny) (both trimmed).
+inline int compare_limbs(const limb* x, int nx, const limb* y, int ny) {
+    if (nx != ny) return nx < ny ? -1 : 1;
+    for (int i = nx - 1; i >= 0; --i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
 // r[0..n) += a[0..n) * b; returns the carry limb.
 inline limb addmul_row(limb* r, const limb* a, int n, limb b) {
     limb carry = 0;

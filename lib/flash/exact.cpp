@@ -45,22 +45,6 @@ int give_up_bits(int a_bits, int b_bits, int words) {
     return low;
 }
 
-// Bits and full-base words of the magnitude in x[0..n) (n trimmed).
-int limb_bit_length(const limb* x, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(x[n - 1]); }
-int limb_words(const limb* x, int n) { return (limb_bit_length(x, n) + word_size_bits - 1) / word_size_bits; }
-
-int trimmed(const limb* x, int n) {
-    while (n > 0 && x[n - 1] == 0) --n;
-    return n;
-}
-
-int compare_limbs(const limb* x, int nx, const limb* y, int ny) {
-    if (nx != ny) return nx < ny ? -1 : 1;
-    for (int i = nx - 1; i >= 0; --i)
-        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    return 0;
-}
-
 // to[0..n) = from[0..n), with a zero limb above.
 limb* copy_limbs(limb* to, const limb* from, int n) {
     std::memcpy(to, from, sizeof(limb) * static_cast<std::size_t>(n));

@@ -37,11 +37,6 @@ void parts_of(bignum x, word_part& num, word_part& den) {
     }
 }
 
-int trimmed(const limb* x, int n) {
-    while (n > 0 && x[n - 1] == 0) --n;
-    return n;
-}
-
 // The words of a part into limbs, with a zero limb above. Each limb is put
 // together in a register and stored whole: limbs written word by word and
 // read back at once would wait on the partial stores. A part whose top words

@@ -18,24 +18,6 @@ namespace {
 
 constexpr int words_per_limb = static_cast<int>(sizeof(limb) / sizeof(mpword));
 
-int trimmed(const limb* x, int n) {
-    while (n > 0 && x[n - 1] == 0) --n;
-    return n;
-}
-
-int bit_length(const limb* x, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(x[n - 1]); }
-
-// Words of a number of `bits` bits (0 for zero), as intlen counts them.
-int words_for_bits(int bits) { return (bits + word_size_bits - 1) / word_size_bits; }
-int words_of(const limb* x, int n) { return words_for_bits(bit_length(x, n)); }
-
-int compare(const limb* x, int nx, const limb* y, int ny) {
-    if (nx != ny) return nx < ny ? -1 : 1;
-    for (int i = nx - 1; i >= 0; --i)
-        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    return 0;
-}
-
 // Bits from..from+61 of x[0..n).
 std::int64_t leading_bits_from(const limb* x, int n, int from) {
     const int i = from / limb_bits, shift = from % limb_bits;
@@ -73,7 +55,7 @@ private:
     std::int16_t first() {
         index_ = 0;
         in_batch_ = false;
-        if (compare(b_, nb_, a_, na_) > 0) {  // expand the reciprocal
+        if (compare_limbs(b_, nb_, a_, na_) > 0) {  // expand the reciprocal
             std::swap(a_, b_);
             std::swap(na_, nb_);
             index_ = -1;
@@ -118,7 +100,7 @@ private:
     // are the numbers themselves (every quotient exact) once a fits them.
     void start_batch() {
         std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
-        const int bits = bit_length(a_, na_);
+        const int bits = limb_bit_length(a_, na_);
         const int from = bits > 62 ? bits - 62 : 0;
         u_ = leading_bits_from(a_, na_, from);
         v_ = leading_bits_from(b_, na_, from);
@@ -145,13 +127,13 @@ private:
 
     // The leading parts could not tell the quotient: divide in full.
     std::int16_t divide() {
-        if (words_of(a_, na_) - words_of(b_, nb_) > lib.max_words) return remember(-2);
+        if (limb_words(a_, na_) - limb_words(b_, nb_) > lib.max_words) return remember(-2);
         divide_limbs(a_, na_, b_, nb_, big_);
         big_count_ = trimmed(big_, na_ - nb_ + 1);
         std::swap(a_, b_);
         na_ = nb_;
         nb_ = trimmed(b_, na_);
-        if (words_of(big_, big_count_) > lib.max_words) return remember(-2);
+        if (limb_words(big_, big_count_) > lib.max_words) return remember(-2);
         if (big_count_ == 1 && big_[0] < static_cast<limb>(size_limit_))
             return remember(static_cast<std::int16_t>(big_[0]));
         return remember(lib.size_limit);
@@ -227,7 +209,7 @@ public:
             if (bound_words(p_) + bound_words(q_) < least) return 0;
             flush();
         }
-        return words_of(p_.newer, p_.n_newer) + words_of(q_.newer, q_.n_newer);
+        return limb_words(p_.newer, p_.n_newer) + limb_words(q_.newer, q_.n_newer);
     }
 
     mpdword headroom_p() {
@@ -256,12 +238,12 @@ private:
     // Words the newer of x may take once W is applied: at most the bits of
     // the larger part and of the sum of W's row for it.
     int bound_words(const limb_pair& x) const {
-        const int bits = std::max(bit_length(x.older, x.n_older), bit_length(x.newer, x.n_newer));
+        const int bits = std::max(limb_bit_length(x.older, x.n_older), limb_bit_length(x.newer, x.n_newer));
         return words_for_bits(bits + std::bit_width(w_[1][0] + w_[1][1]));
     }
 
     static mpdword headroom(const limb_pair& x) {
-        const int words = words_of(x.newer, x.n_newer);
+        const int words = limb_words(x.newer, x.n_newer);
         mpdword top = 0;
         if (words > 0) {
             const int i = words - 1;
@@ -274,7 +256,7 @@ private:
     // max_words (false, nothing changed). A product sure to be too long is
     // refused without being formed, which keeps it within the arrays.
     bool advance(limb_pair& x, const limb* a, int count) {
-        const int words = words_of(x.newer, x.n_newer), a_words = words_of(a, count);
+        const int words = limb_words(x.newer, x.n_newer), a_words = limb_words(a, count);
         if (words > 0 && a_words > 0 && words + a_words - 1 > lib.max_words) return false;
         // spare = older, then a * newer added to it row by row.
         const int product = words > 0 && a_words > 0 ? x.n_newer + count : 0;
@@ -289,7 +271,7 @@ private:
             }
         }
         const int length = trimmed(spare_, n);
-        if (words_of(spare_, length) > lib.max_words) return false;
+        if (limb_words(spare_, length) > lib.max_words) return false;
         limb* freed = x.older;
         x.older = x.newer;
         x.n_older = x.n_newer;
@@ -308,7 +290,7 @@ private:
         apply_pending(q_);
         const int most = word_limit();
         for (const limb_pair* x : {&p_, &q_})
-            if (words_of(x->older, x->n_older) > most || words_of(x->newer, x->n_newer) > most)
+            if (limb_words(x->older, x->n_older) > most || limb_words(x->newer, x->n_newer) > most)
                 liberror(error_overflow);
     }
 
@@ -327,7 +309,7 @@ private:
     // P', P, Q', Q into scratch1 to scratch4 (single length), as magnitudes.
     void to_words() const {
         const auto store = [](bignum x, const limb* from, int count) {
-            store_magnitude(x, from, count, words_of(from, count));
+            store_magnitude(x, from, count, limb_words(from, count));
         };
         store(internals.scratch1, p_.older, p_.n_older);
         store(internals.scratch2, p_.newer, p_.n_newer);
