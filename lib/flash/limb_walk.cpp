@@ -221,17 +221,18 @@ public:
         return headroom(q_);
     }
 
+    // The convergents are positive, so their magnitudes pack as they stand.
     void pack_refused(bignum z) {
         to_words();
-        pack_fraction(internals.scratch1, internals.scratch4, z);
+        fpack(internals.scratch1, internals.scratch4, z);
     }
     void pack(bignum z) {
         flush();
         to_words();
         if (ffits(internals.scratch2, internals.scratch4, lib.max_words))
-            pack_fraction(internals.scratch2, internals.scratch4, z);
+            fpack(internals.scratch2, internals.scratch4, z);
         else
-            pack_fraction(internals.scratch1, internals.scratch3, z);
+            fpack(internals.scratch1, internals.scratch3, z);
     }
 
 private:
@@ -316,9 +317,6 @@ private:
         store(internals.scratch3, q_.older, q_.n_older);
         store(internals.scratch4, q_.newer, q_.n_newer);
     }
-
-    // The convergent num/den is positive: the magnitudes give it directly.
-    static void pack_fraction(bignum num, bignum den, bignum z) { fpack(num, den, z); }
 
     const limb_quotients& g_;
     limb* spare_;
