@@ -178,40 +178,61 @@ constexpr int leading_bits = 62;
 
 namespace {
 
-// One row of a batch, p u + q v >= 0, as a positive term and a term added or
-// subtracted: x p_row + y q_row or x p_row - y q_row with x, y >= 0.
-struct row_terms {
-    limb x, y;
-    const limb *p_row, *q_row;
-    bool subtract;
-};
-
-row_terms terms_of(const limb* u, const limb* v, std::int64_t p, std::int64_t q) {
-    const auto magnitude = [](std::int64_t c) { return static_cast<limb>(c < 0 ? -c : c); };
-    if (p < 0) return {magnitude(q), magnitude(p), v, u, true};
-    return {magnitude(p), magnitude(q), u, v, q < 0};
-}
-
-}  // namespace
-
-void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m) {
-    // Both rows in one pass over u and v; the products are formed unsigned
-    // (one 64 by 64-bit multiply each).
-    const row_terms r1 = terms_of(u, v, m.a, m.b), r2 = terms_of(u, v, m.c, m.d);
+// first = x1 s - y1 t and second = y2 t - x2 s, both known to be non-negative
+// (the two rows of a batch of Euclidean steps), in one pass over s and t.
+void combine_differences(limb* first, limb* second, const limb* s, const limb* t, int n, limb x1, limb y1, limb x2,
+                         limb y2) {
     const auto product = [](limb x, limb y) { return static_cast<wide>(static_cast<dlimb>(x) * y); };
-    const auto row = [&](const row_terms& r, int i, wide carry) {
-        const wide other = product(r.y, r.q_row[i]);
-        return product(r.x, r.p_row[i]) + (r.subtract ? -other : other) + carry;
-    };
     wide carry1 = 0, carry2 = 0;
     for (int i = 0; i < n; ++i) {
-        const wide t1 = row(r1, i, carry1), t2 = row(r2, i, carry2);
+        const limb si = s[i], ti = t[i];
+        const wide t1 = product(x1, si) - product(y1, ti) + carry1;
+        const wide t2 = product(y2, ti) - product(x2, si) + carry2;
         first[i] = static_cast<limb>(t1);
         second[i] = static_cast<limb>(t2);
         carry1 = t1 >> limb_bits;
         carry2 = t2 >> limb_bits;
     }
     assert(carry1 == 0 && carry2 == 0);
+}
+
+// first = a u + b v and second = c u + d v for non-negative cofactors.
+void combine_sums(limb* first, limb* second, const limb* u, const limb* v, int n, limb a, limb b, limb c, limb d) {
+    dlimb carry1 = 0, carry2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const limb ui = u[i], vi = v[i];
+        const dlimb t1 = static_cast<dlimb>(a) * ui + static_cast<dlimb>(b) * vi + carry1;
+        const dlimb t2 = static_cast<dlimb>(c) * ui + static_cast<dlimb>(d) * vi + carry2;
+        first[i] = static_cast<limb>(t1);
+        second[i] = static_cast<limb>(t2);
+        carry1 = t1 >> limb_bits;
+        carry2 = t2 >> limb_bits;
+    }
+    assert(carry1 == 0 && carry2 == 0);
+}
+
+}  // namespace
+
+void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m) {
+    // The products are formed unsigned, one 64 by 64-bit multiply each. Either
+    // every cofactor is non-negative (convergents held as magnitudes), or the
+    // rows alternate in sign (a Euclidean batch): the first row's positive
+    // cofactor then falls on u or on v, and the second row's on the other.
+    // Each cofactor is below 2^62; saying so lets the compiler form plain
+    // unsigned products.
+    const auto magnitude = [](std::int64_t c) {
+        return (c < 0 ? 0 - static_cast<limb>(c) : static_cast<limb>(c)) & ((limb{1} << 62) - 1);
+    };
+    assert(std::max({std::llabs(m.a), std::llabs(m.b), std::llabs(m.c), std::llabs(m.d)}) < std::int64_t{1} << 62);
+    if (m.a >= 0 && m.b >= 0 && m.c >= 0 && m.d >= 0) {
+        combine_sums(first, second, u, v, n, magnitude(m.a), magnitude(m.b), magnitude(m.c), magnitude(m.d));
+    } else if (m.a > 0) {
+        assert(m.b <= 0 && m.c <= 0 && m.d >= 0);
+        combine_differences(first, second, u, v, n, magnitude(m.a), magnitude(m.b), magnitude(m.c), magnitude(m.d));
+    } else {
+        assert(m.b >= 0 && m.c >= 0 && m.d <= 0);
+        combine_differences(first, second, v, u, n, magnitude(m.b), magnitude(m.a), magnitude(m.d), magnitude(m.c));
+    }
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -167,37 +168,43 @@ struct lehmer_batch {
     std::int64_t a = 1, b = 0, c = 0, d = 1;
 };
 
-// n div d for 0 <= n and 0 < d; most quotients of a Euclidean remainder
-// sequence are small, so a few subtractions usually spare the division.
-inline std::int64_t small_quotient(std::int64_t n, std::int64_t d) {
+// n div d for 0 <= n and 0 < d, leaving n mod d in n; most quotients of a
+// Euclidean remainder sequence are small, so a few subtractions usually
+// spare the division.
+inline std::int64_t divide_small(std::int64_t& n, std::int64_t d) {
     std::int64_t q = 0;
     for (; q < 3 && n >= d; ++q) n -= d;
-    return n < d ? q : q + n / d;
+    if (n < d) return q;
+    const std::int64_t more = n / d;
+    n -= more * d;
+    return q + more;
 }
 
-// One Euclidean step on the leading parts x >= y (of at most 62 bits, the
-// same bits of two numbers) under the batch m so far: when both bounds on the
-// true quotient agree on it (Knuth's condition) and the cofactors stay below
-// 2^62, the step is taken (x, y and m updated) and true returned with the
-// quotient in q. Inline, as the inner step of every walk and gcd.
+// One Euclidean step on the leading parts x >= y (of at most 62 bits: the
+// same bits of two numbers, with less than one unit of each cut off below)
+// under the batch m so far, whose rows give x and y. A true remainder is its
+// leading part plus the cut-off parts weighted by its row, so it may fall
+// below that part only through the row's negative cofactor; the rows of
+// consecutive remainders have opposite signs. The quotient of x by y is
+// therefore the true one when the new remainder r covers the negative
+// cofactor of its row (the true remainder is then not negative) and y - r
+// covers the growth of its positive one (it is then below y): Jebelean's
+// condition. When it holds, the step is taken (x, y and m updated) and true
+// returned with the quotient in q. Every cofactor of the leading parts'
+// sequence is at most the first x, so below 2^62, and nothing overflows.
+// Inline, as the inner step of every walk and gcd.
 inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
-    const std::int64_t low = y + m.c, high = y + m.d;
-    if (low <= 0 || high <= 0 || x + m.a < 0) return false;
-    q = small_quotient(x + m.a, low);
-    std::int64_t qh = 0, qc = 0, qd = 0, qy = 0;
-    if (__builtin_mul_overflow(q, high, &qh) || __builtin_mul_overflow(q, m.c, &qc) ||
-        __builtin_mul_overflow(q, m.d, &qd) || __builtin_mul_overflow(q, y, &qy))
-        return false;
-    const std::int64_t rest = x + m.b - qh;
-    if (rest < 0 || rest >= high) return false;
-    std::int64_t c = 0, d = 0;
-    if (__builtin_sub_overflow(m.a, qc, &c) || __builtin_sub_overflow(m.b, qd, &d)) return false;
-    constexpr std::int64_t limit = std::int64_t{1} << 62;
-    if (c <= -limit || c >= limit || d <= -limit || d >= limit) return false;
+    if (y == 0) return false;
+    std::int64_t r = x;
+    q = divide_small(r, y);
+    const std::int64_t c = m.a - q * m.c, d = m.b - q * m.d;
+    const bool c_positive = c > 0;
+    const std::int64_t sink = c_positive ? -d : -c;
+    const std::int64_t growth = c_positive ? c - m.c : d - m.d;
+    if (sink > r || growth > y - r) return false;
     m = {m.c, m.d, c, d};
-    const std::int64_t next = x - qy;
     x = y;
-    y = next;
+    y = r;
     return true;
 }
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -79,23 +78,30 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
             lim = f == limit ? std::min(hp, hq) : std::max(hp, hq);
             near = true;
         }
-        cofactor a = 1, b = 0, k = 0, d = 1;
+        // The batch's cofactors, as magnitudes: their signs alternate, (+, -,
+        // -, +) after an even number of steps and (-, +, +, -) after an odd one.
+        mpdword a = 1, b = 0, k = 0, d = 1;
+        bool odd = false;
         for (;;) {
             q = g(i);
             if (q < 0 || batch.too_big(q, d)) {
                 near = false;
                 break;
             }
-            const cofactor next_d = static_cast<cofactor>(b - std::int64_t{q} * d);
-            const cofactor next_k = static_cast<cofactor>(a - std::int64_t{q} * k);
+            const auto wide_q = static_cast<mpdword>(q);
+            const mpdword next_d = b + wide_q * d, next_k = a + wide_q * k;
             b = d;
             d = next_d;
             a = k;
             k = next_k;
+            odd = !odd;
             i = next_index(i);
-            if (static_cast<mpdword>(std::llabs(std::int64_t{k} - d)) > lim) break;
+            if (k + d > lim) break;
         }
-        c.apply(a, b, k, d);
+        const auto signed_as = [](mpdword x, bool negative) {
+            return static_cast<cofactor>(negative ? -static_cast<std::int64_t>(x) : static_cast<std::int64_t>(x));
+        };
+        c.apply(signed_as(a, odd), signed_as(b, !odd), signed_as(k, !odd), signed_as(d, odd));
     }
 
     c.pack(p);

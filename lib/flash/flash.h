@@ -36,12 +36,12 @@ struct batch_limits {
     std::int64_t size_limit = lib.size_limit;
     mpdword bound = cofactor_bound();
 
-    bool too_big(std::int64_t q, cofactor d) const {
+    bool too_big(std::int64_t q, mpdword d_magnitude) const {
         const auto wide_q = static_cast<mpdword>(q);
-        return q >= size_limit || wide_q >= bound || (wide_q + 1) * magnitude(d) > bound;
+        return q >= size_limit || wide_q >= bound || (wide_q + 1) * d_magnitude > bound;
     }
 };
-inline bool too_big_for_batch(std::int64_t q, cofactor d) { return batch_limits{}.too_big(q, d); }
+inline bool too_big_for_batch(std::int64_t q, cofactor d) { return batch_limits{}.too_big(q, magnitude(d)); }
 
 // z = cx*x + cy*y for integers x, y and cofactors of a batch (below twice
 // cofactor_bound in size), in one pass over the words; z may be x or y. The

@@ -38,7 +38,8 @@ public:
         nb_ = trimmed(b_, load_magnitude(b_, den));
     }
 
-    std::int16_t operator()(std::int16_t i) {
+    // Inline into the walk: most calls take one step of the batch under way.
+    [[gnu::always_inline]] std::int16_t operator()(std::int16_t i) {
         if (i == 0) return first();
         if (i == index_ || result_ < 0) return result_;
         index_ = i;
@@ -52,7 +53,7 @@ public:
     int big_count() const { return big_count_; }
 
 private:
-    std::int16_t first() {
+    [[gnu::noinline]] std::int16_t first() {
         index_ = 0;
         in_batch_ = false;
         if (compare_limbs(b_, nb_, a_, na_) > 0) {  // expand the reciprocal
@@ -66,7 +67,7 @@ private:
 
     // The next quotient once the batch under way (if any) can give no more:
     // its cofactors are applied and a new one started, or a is divided by b.
-    std::int16_t next_after_batch() {
+    [[gnu::noinline]] std::int16_t next_after_batch() {
         for (;;) {
             if (in_batch_) {
                 if (exact_) return exact_quotient();
@@ -110,7 +111,10 @@ private:
     }
 
     std::int16_t hand_out(std::int64_t q) {
-        if (q < size_limit_) return remember(static_cast<std::int16_t>(q));
+        return q < size_limit_ ? remember(static_cast<std::int16_t>(q)) : hand_out_big(q);
+    }
+
+    [[gnu::noinline]] std::int16_t hand_out_big(std::int64_t q) {
         if (words_for_bits(std::bit_width(static_cast<limb>(q))) > lib.max_words) return remember(-2);
         big_[0] = static_cast<limb>(q);
         big_count_ = 1;
