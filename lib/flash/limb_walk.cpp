@@ -38,14 +38,13 @@ public:
         nb_ = trimmed(b_, load_magnitude(b_, den));
     }
 
-    // Inline into the walk: most calls take one step of the batch under way.
+    // Inline into the walk: most calls hand out a quotient of the batch
+    // found ahead.
     [[gnu::always_inline]] std::int16_t operator()(std::int16_t i) {
         if (i == 0) return first();
         if (i == index_ || result_ < 0) return result_;
         index_ = i;
-        // Most quotients come from the batch under way.
-        std::int64_t q = 0;
-        if (in_batch_ && !exact_ && lehmer_next(u_, v_, m_, q)) return hand_out(q);
+        if (handed_ < found_) return hand_out(found_quotients_[handed_++]);
         return next_after_batch();
     }
 
@@ -65,16 +64,16 @@ private:
         return next_after_batch();
     }
 
-    // The next quotient once the batch under way (if any) can give no more:
-    // its cofactors are applied and a new one started, or a is divided by b.
+    // The next quotient once the batch under way (if any) has handed out
+    // all it found: its cofactors are applied and a new one started, or a is
+    // divided by b.
     [[gnu::noinline]] std::int16_t next_after_batch() {
         for (;;) {
             if (in_batch_) {
                 if (exact_) return exact_quotient();
-                std::int64_t q = 0;
-                if (lehmer_next(u_, v_, m_, q)) return hand_out(q);
+                if (handed_ < found_) return hand_out(found_quotients_[handed_++]);
                 in_batch_ = false;
-                if (m_.b == 0) return divide();
+                if (found_ == 0) return divide();
                 apply_batch();
             }
             if (nb_ == 0) return remember(-1);
@@ -103,11 +102,23 @@ private:
         std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
         const int bits = limb_bit_length(a_, na_);
         const int from = bits > 62 ? bits - 62 : 0;
-        u_ = leading_bits_from(a_, na_, from);
-        v_ = leading_bits_from(b_, na_, from);
-        exact_ = from == 0;
-        m_ = {};
+        std::int64_t u = leading_bits_from(a_, na_, from), v = leading_bits_from(b_, na_, from);
         in_batch_ = true;
+        exact_ = from == 0;
+        handed_ = found_ = 0;
+        if (exact_) {
+            u_ = u;
+            v_ = v;
+            return;
+        }
+        // Every quotient the leading parts decide, found at once in a loop of
+        // its own; a full buffer ends the batch early, which is still valid.
+        std::int64_t q = 0;
+        lehmer_batch m;
+        int found = 0;
+        while (found < batch_capacity && lehmer_next(u, v, m, q)) found_quotients_[found++] = q;
+        m_ = m;
+        found_ = found;
     }
 
     std::int16_t hand_out(std::int64_t q) {
@@ -143,8 +154,14 @@ private:
         return remember(lib.size_limit);
     }
 
+    // A batch of 62-bit leading parts grows its cofactors by 31 bits, so by
+    // fewer than 46 quotients.
+    static constexpr int batch_capacity = 64;
+
     limb *a_, *b_, *spare_, *big_;
     int na_ = 0, nb_ = 0, big_count_ = 0;
+    std::int64_t found_quotients_[batch_capacity];
+    int found_ = 0, handed_ = 0;
     bool in_batch_ = false, exact_ = false;
     std::int64_t u_ = 0, v_ = 0;
     lehmer_batch m_;
