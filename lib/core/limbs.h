@@ -192,7 +192,12 @@ inline std::int64_t divide_small(std::int64_t& n, std::int64_t d) {
 // condition. When it holds, the step is taken (x, y and m updated) and true
 // returned with the quotient in q. Every cofactor of the leading parts'
 // sequence is at most the first x, so below 2^62, and nothing overflows.
+// With `loose`, each part may also be off by up to half a unit either way (it
+// was read from a few top limbs of numbers that a batch has just changed):
+// the cut-off parts then lie between -1/2 and 3/2 units, and each cofactor is
+// weighted by how far its sign lets it move the true value down.
 // Inline, as the inner step of every walk and gcd.
+template <bool loose = false>
 inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
     if (y == 0) return false;
     std::int64_t r = x;
@@ -201,7 +206,21 @@ inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::
     const bool c_positive = c > 0;
     const std::int64_t sink = c_positive ? -d : -c;
     const std::int64_t growth = c_positive ? c - m.c : d - m.d;
-    if (sink > r || growth > y - r) return false;
+    if constexpr (!loose) {
+        if (sink > r || growth > y - r) return false;
+    } else {
+        // 2r >= rise + 3 sink and 2(y - r) >= 3 growth + fall, for the new
+        // row's positive cofactor (rise) and the other difference of the rows
+        // (fall); a growth or fall above y fails at once, which keeps the
+        // sums below 2^64.
+        const std::int64_t rise = c_positive ? c : d, fall = c_positive ? m.d - d : m.c - c;
+        if (growth > y || fall > y) return false;
+        using wide_sum = std::uint64_t;
+        const auto twice = [](std::int64_t v) { return 2 * static_cast<wide_sum>(v); };
+        if (static_cast<wide_sum>(rise) + 3 * static_cast<wide_sum>(sink) > twice(r) ||
+            3 * static_cast<wide_sum>(growth) + static_cast<wide_sum>(fall) > twice(y - r))
+            return false;
+    }
     m = {m.c, m.d, c, d};
     x = y;
     y = r;

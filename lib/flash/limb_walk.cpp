@@ -18,12 +18,56 @@ namespace {
 
 constexpr int words_per_limb = static_cast<int>(sizeof(limb) / sizeof(mpword));
 
-// Bits from..from+61 of x[0..n).
-std::int64_t leading_bits_from(const limb* x, int n, int from) {
+// Bits from..from+63 of x[0..n).
+limb limb_from(const limb* x, int n, int from) {
     const int i = from / limb_bits, shift = from % limb_bits;
     limb value = i < n ? x[i] >> shift : 0;
     if (shift != 0 && i + 1 < n) value |= x[i + 1] << (limb_bits - shift);
-    return static_cast<std::int64_t>(value & ((limb{1} << 62) - 1));
+    return value;
+}
+
+// Bits from..from+61 of x[0..n).
+std::int64_t leading_bits_from(const limb* x, int n, int from) {
+    return static_cast<std::int64_t>(limb_from(x, n, from) & ((limb{1} << 62) - 1));
+}
+
+// The top limbs of two long numbers, cut at the same place, that a second
+// batch reads its leading parts from; and the length from which the pass
+// over the numbers that a second batch saves outweighs its cost.
+constexpr int window_limbs = 3;
+constexpr int two_batches_from_limbs = 12;
+
+// (first, second) = (a u + b v, c u + d v) for the windows u and v and the
+// batch m; false when either comes out negative.
+bool apply_to_window(const limb* u, const limb* v, const lehmer_batch& m, limb* first, limb* second) {
+    using wide = __int128;
+    wide carry1 = 0, carry2 = 0;
+    for (int i = 0; i < window_limbs; ++i) {
+        const wide t1 = static_cast<wide>(m.a) * u[i] + static_cast<wide>(m.b) * v[i] + carry1;
+        const wide t2 = static_cast<wide>(m.c) * u[i] + static_cast<wide>(m.d) * v[i] + carry2;
+        first[i] = static_cast<limb>(t1);
+        second[i] = static_cast<limb>(t2);
+        carry1 = t1 >> limb_bits;
+        carry2 = t2 >> limb_bits;
+    }
+    return carry1 >= 0 && carry2 >= 0;
+}
+
+// The batch of `first` followed by `then`, or false when a cofactor of the
+// product would reach 2^62.
+bool chain(const lehmer_batch& first, const lehmer_batch& then, lehmer_batch& product) {
+    using wide = __int128;
+    const auto entry = [](std::int64_t p, std::int64_t q, std::int64_t r, std::int64_t s) {
+        return static_cast<wide>(p) * q + static_cast<wide>(r) * s;
+    };
+    const wide entries[4] = {entry(then.a, first.a, then.b, first.c), entry(then.a, first.b, then.b, first.d),
+                             entry(then.c, first.a, then.d, first.c), entry(then.c, first.b, then.d, first.d)};
+    constexpr wide limit = wide{1} << 62;
+    for (const wide e : entries)
+        if (e <= -limit || e >= limit) return false;
+    product = {static_cast<std::int64_t>(entries[0]), static_cast<std::int64_t>(entries[1]),
+               static_cast<std::int64_t>(entries[2]), static_cast<std::int64_t>(entries[3])};
+    return true;
 }
 
 // The partial quotients of a/b by the generator protocol of gen_ratio: the
@@ -102,7 +146,7 @@ private:
         std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
         const int bits = limb_bit_length(a_, na_);
         const int from = bits > 62 ? bits - 62 : 0;
-        std::int64_t u = leading_bits_from(a_, na_, from), v = leading_bits_from(b_, na_, from);
+        const std::int64_t u = leading_bits_from(a_, na_, from), v = leading_bits_from(b_, na_, from);
         in_batch_ = true;
         exact_ = from == 0;
         handed_ = found_ = 0;
@@ -111,14 +155,52 @@ private:
             v_ = v;
             return;
         }
-        // Every quotient the leading parts decide, found at once in a loop of
-        // its own; a full buffer ends the batch early, which is still valid.
+        m_ = find_quotients<false>(u, v);
+        if (found_ > 0 && na_ >= two_batches_from_limbs) second_batch(bits);
+    }
+
+    // Every quotient the leading parts decide, found at once in a loop of
+    // its own and added to those found; a full buffer ends the batch early,
+    // which is still valid.
+    template <bool loose>
+    lehmer_batch find_quotients(std::int64_t u, std::int64_t v) {
         std::int64_t q = 0;
         lehmer_batch m;
-        int found = 0;
-        while (found < batch_capacity && lehmer_next(u, v, m, q)) found_quotients_[found++] = q;
-        m_ = m;
+        int found = found_;
+        while (found < batch_capacity && lehmer_next<loose>(u, v, m, q)) found_quotients_[found++] = q;
         found_ = found;
+        return m;
+    }
+
+    // A second batch on the numbers the first leads to, before either is
+    // applied, so that one pass over the long numbers takes both. Its
+    // leading parts come from the first batch applied to the top limbs
+    // alone: the limbs below move them by less than the largest cofactor of
+    // the first batch, in the units of the window's lowest limb, and the
+    // parts are cut high enough above that for this to stay below half a
+    // unit of theirs.
+    void second_batch(int bits) {
+        const int cut = bits - window_limbs * limb_bits;
+        limb top_a[window_limbs], top_b[window_limbs], next_a[window_limbs], next_b[window_limbs];
+        for (int j = 0; j < window_limbs; ++j) {
+            top_a[j] = limb_from(a_, na_, cut + j * limb_bits);
+            top_b[j] = limb_from(b_, na_, cut + j * limb_bits);
+        }
+        if (!apply_to_window(top_a, top_b, m_, next_a, next_b)) return;
+        const int next_bits = limb_bit_length(next_a, window_limbs) - 62;
+        const auto largest =
+            static_cast<limb>(std::max({std::llabs(m_.a), std::llabs(m_.b), std::llabs(m_.c), std::llabs(m_.d)}));
+        if (next_bits < static_cast<int>(std::bit_width(largest)) + 1) return;
+        const std::int64_t u = leading_bits_from(next_a, window_limbs, next_bits),
+                           v = leading_bits_from(next_b, window_limbs, next_bits);
+        if (u < v) return;
+        const int first_found = found_;
+        lehmer_batch both;
+        if (!chain(m_, find_quotients<true>(u, v), both)) {
+            found_ = first_found;
+            return;
+        }
+        m_ = both;
     }
 
     std::int16_t hand_out(std::int64_t q) {
@@ -154,9 +236,9 @@ private:
         return remember(lib.size_limit);
     }
 
-    // A batch of 62-bit leading parts grows its cofactors by 31 bits, so by
-    // fewer than 46 quotients.
-    static constexpr int batch_capacity = 64;
+    // A batch of 62-bit leading parts grows its cofactors by about 31 bits,
+    // so by fewer than 46 quotients; two batches are found at once.
+    static constexpr int batch_capacity = 96;
 
     limb *a_, *b_, *spare_, *big_;
     int na_ = 0, nb_ = 0, big_count_ = 0;
