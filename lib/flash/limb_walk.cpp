@@ -237,7 +237,7 @@ private:
     }
 
     // A batch of 62-bit leading parts grows its cofactors by about 31 bits,
-    // so by fewer than 46 quotients; two batches are found at once.
+    // some 18 quotients, and two batches are found at once: room to spare.
     static constexpr int batch_capacity = 96;
 
     limb *a_, *b_, *spare_, *big_;
