@@ -196,21 +196,6 @@ void combine_differences(limb* first, limb* second, const limb* s, const limb* t
     assert(carry1 == 0 && carry2 == 0);
 }
 
-// first = a u + b v and second = c u + d v for non-negative cofactors.
-void combine_sums(limb* first, limb* second, const limb* u, const limb* v, int n, limb a, limb b, limb c, limb d) {
-    dlimb carry1 = 0, carry2 = 0;
-    for (int i = 0; i < n; ++i) {
-        const limb ui = u[i], vi = v[i];
-        const dlimb t1 = static_cast<dlimb>(a) * ui + static_cast<dlimb>(b) * vi + carry1;
-        const dlimb t2 = static_cast<dlimb>(c) * ui + static_cast<dlimb>(d) * vi + carry2;
-        first[i] = static_cast<limb>(t1);
-        second[i] = static_cast<limb>(t2);
-        carry1 = t1 >> limb_bits;
-        carry2 = t2 >> limb_bits;
-    }
-    assert(carry1 == 0 && carry2 == 0);
-}
-
 }  // namespace
 
 void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m) {

@@ -227,6 +227,23 @@ inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::
     return true;
 }
 
+// first[0..n) = a u + b v and second[0..n) = c u + d v for cofactors below
+// 2^62, known to fit n limbs. second may be u or v; first must not overlap
+// them. Inline, for the short convergents of a walk.
+inline void combine_sums(limb* first, limb* second, const limb* u, const limb* v, int n, limb a, limb b, limb c,
+                         limb d) {
+    dlimb carry1 = 0, carry2 = 0;
+    for (int i = 0; i < n; ++i) {
+        const limb ui = u[i], vi = v[i];
+        const dlimb t1 = static_cast<dlimb>(a) * ui + static_cast<dlimb>(b) * vi + carry1;
+        const dlimb t2 = static_cast<dlimb>(c) * ui + static_cast<dlimb>(d) * vi + carry2;
+        first[i] = static_cast<limb>(t1);
+        second[i] = static_cast<limb>(t2);
+        carry1 = t1 >> limb_bits;
+        carry2 = t2 >> limb_bits;
+    }
+}
+
 // first[0..n) = a u + b v and second[0..n) = c u + d v for the cofactors of
 // a batch m (each below 2^62), both known to be non-negative and to fit n
 // limbs. second may be u or v; first must not overlap them.

@@ -400,11 +400,9 @@ private:
 
     void apply_pending(limb_pair& x) {
         const int n = std::max(x.n_older, x.n_newer) + 1;
-        std::memset(x.older + x.n_older, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_older));
-        std::memset(x.newer + x.n_newer, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_newer));
-        const auto cofactor_of = [this](int i, int j) { return static_cast<std::int64_t>(w_[i][j]); };
-        const lehmer_batch w{cofactor_of(0, 0), cofactor_of(0, 1), cofactor_of(1, 0), cofactor_of(1, 1)};
-        combine_batch(spare_, x.newer, x.older, x.newer, n, w);
+        for (int i = x.n_older; i < n; ++i) x.older[i] = 0;
+        for (int i = x.n_newer; i < n; ++i) x.newer[i] = 0;
+        combine_sums(spare_, x.newer, x.older, x.newer, n, w_[0][0], w_[0][1], w_[1][0], w_[1][1]);
         std::swap(x.older, spare_);
         x.n_older = trimmed(x.older, n);
         x.n_newer = trimmed(x.newer, n);
