@@ -170,14 +170,6 @@ namespace {
 
 using wide = __int128;
 
-// Bits of the leading parts: below 63, so that a part plus a cofactor (which
-// stays below the part) never leaves a signed 64-bit word.
-constexpr int leading_bits = 62;
-
-}  // namespace
-
-namespace {
-
 // first = x1 s - y1 t and second = y2 t - x2 s, both known to be non-negative
 // (the two rows of a batch of Euclidean steps), in one pass over s and t.
 void combine_differences(limb* first, limb* second, const limb* s, const limb* t, int n, limb x1, limb y1, limb x2,
@@ -199,19 +191,15 @@ void combine_differences(limb* first, limb* second, const limb* s, const limb* t
 }  // namespace
 
 void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m) {
-    // The products are formed unsigned, one 64 by 64-bit multiply each. Either
-    // every cofactor is non-negative (convergents held as magnitudes), or the
-    // rows alternate in sign (a Euclidean batch): the first row's positive
-    // cofactor then falls on u or on v, and the second row's on the other.
-    // Each cofactor is below 2^62; saying so lets the compiler form plain
-    // unsigned products.
+    // The products are formed unsigned, one 64 by 64-bit multiply each. The
+    // rows alternate in sign, so the first row's positive cofactor falls on u
+    // or on v and the second row's on the other. Each cofactor is below 2^62;
+    // saying so lets the compiler form plain unsigned products.
     const auto magnitude = [](std::int64_t c) {
         return (c < 0 ? 0 - static_cast<limb>(c) : static_cast<limb>(c)) & ((limb{1} << 62) - 1);
     };
     assert(std::max({std::llabs(m.a), std::llabs(m.b), std::llabs(m.c), std::llabs(m.d)}) < std::int64_t{1} << 62);
-    if (m.a >= 0 && m.b >= 0 && m.c >= 0 && m.d >= 0) {
-        combine_sums(first, second, u, v, n, magnitude(m.a), magnitude(m.b), magnitude(m.c), magnitude(m.d));
-    } else if (m.a > 0) {
+    if (m.a > 0) {
         assert(m.b <= 0 && m.c <= 0 && m.d >= 0);
         combine_differences(first, second, u, v, n, magnitude(m.a), magnitude(m.b), magnitude(m.c), magnitude(m.d));
     } else {

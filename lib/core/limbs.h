@@ -168,6 +168,11 @@ struct lehmer_batch {
     std::int64_t a = 1, b = 0, c = 0, d = 1;
 };
 
+// Bits of the leading parts that Lehmer steps take: every cofactor of their
+// sequence is at most the first part, so below 2^62, the bound the row
+// kernels below take.
+inline constexpr int leading_bits = 62;
+
 // n div d for 0 <= n and 0 < d, leaving n mod d in n; most quotients of a
 // Euclidean remainder sequence are small, so a few subtractions usually
 // spare the division.
@@ -245,8 +250,9 @@ inline void combine_sums(limb* first, limb* second, const limb* u, const limb* v
 }
 
 // first[0..n) = a u + b v and second[0..n) = c u + d v for the cofactors of
-// a batch m (each below 2^62), both known to be non-negative and to fit n
-// limbs. second may be u or v; first must not overlap them.
+// a batch m of at least one step (each below 2^62), both known to be
+// non-negative and to fit n limbs. second may be u or v; first must not
+// overlap them.
 void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int n, const lehmer_batch& m);
 
 // Lehmer's method on two limb arrays a >= b (a non-zero): each step takes a

@@ -26,9 +26,9 @@ limb limb_from(const limb* x, int n, int from) {
     return value;
 }
 
-// Bits from..from+61 of x[0..n).
+// Bits from..from+leading_bits-1 of x[0..n).
 std::int64_t leading_bits_from(const limb* x, int n, int from) {
-    return static_cast<std::int64_t>(limb_from(x, n, from) & ((limb{1} << 62) - 1));
+    return static_cast<std::int64_t>(limb_from(x, n, from) & ((limb{1} << leading_bits) - 1));
 }
 
 // The top limbs of two long numbers, cut at the same place, that a second
@@ -145,7 +145,7 @@ private:
     void start_batch() {
         std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
         const int bits = limb_bit_length(a_, na_);
-        const int from = bits > 62 ? bits - 62 : 0;
+        const int from = bits > leading_bits ? bits - leading_bits : 0;
         const std::int64_t u = leading_bits_from(a_, na_, from), v = leading_bits_from(b_, na_, from);
         in_batch_ = true;
         exact_ = from == 0;
@@ -187,7 +187,7 @@ private:
             top_b[j] = limb_from(b_, na_, cut + j * limb_bits);
         }
         if (!apply_to_window(top_a, top_b, m_, next_a, next_b)) return;
-        const int next_bits = limb_bit_length(next_a, window_limbs) - 62;
+        const int next_bits = limb_bit_length(next_a, window_limbs) - leading_bits;
         const auto largest =
             static_cast<limb>(std::max({std::llabs(m_.a), std::llabs(m_.b), std::llabs(m_.c), std::llabs(m_.d)}));
         if (next_bits < static_cast<int>(std::bit_width(largest)) + 1) return;
