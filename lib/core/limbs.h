@@ -232,9 +232,10 @@ inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::
     return true;
 }
 
-// first[0..n) = a u + b v and second[0..n) = c u + d v for cofactors below
-// 2^62, known to fit n limbs. second may be u or v; first must not overlap
-// them. Inline, for the short convergents of a walk.
+// first[0..n] = a u + b v and second[0..n] = c u + d v for u[0..n), v[0..n)
+// and cofactors below 2^62: one limb more than the parts, for the carries.
+// second may be u or v; first must not overlap them. Inline, for the short
+// convergents of a walk.
 inline void combine_sums(limb* first, limb* second, const limb* u, const limb* v, int n, limb a, limb b, limb c,
                          limb d) {
     dlimb carry1 = 0, carry2 = 0;
@@ -247,6 +248,8 @@ inline void combine_sums(limb* first, limb* second, const limb* u, const limb* v
         carry1 = t1 >> limb_bits;
         carry2 = t2 >> limb_bits;
     }
+    first[n] = static_cast<limb>(carry1);
+    second[n] = static_cast<limb>(carry2);
 }
 
 // first[0..n) = a u + b v and second[0..n) = c u + d v for the cofactors of

@@ -100,7 +100,8 @@ struct word_convergents {
         return 0;
     }
 
-    void apply(cofactor a, cofactor b, cofactor k, cofactor d) {
+    void apply(const batch_cofactors& m) {
+        const auto [a, b, k, d] = m.with_signs();
         apply(p_prev, p, a, b, k, d);
         apply(q_prev, q, a, b, k, d);
     }

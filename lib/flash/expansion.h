@@ -10,7 +10,11 @@
 #include "flash.h"
 
 #include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
 
@@ -18,20 +22,58 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 // generator that only tells indices apart never sees the reset index 0 again.
 inline std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
 
+// A batch's cofactors, as magnitudes: their signs alternate, (+, -, -, +)
+// after an even number of steps and (-, +, +, -) after an odd one.
+struct batch_cofactors {
+    mpdword a = 1, b = 0, k = 0, d = 1;
+    bool odd = false;
+
+    // One more step, by quotient q; true once the batch has grown past lim.
+    bool take(mpdword q, mpdword lim) {
+        const mpdword next_d = b + q * d, next_k = a + q * k;
+        b = d;
+        d = next_d;
+        a = k;
+        k = next_k;
+        odd = !odd;
+        return k + d > lim;
+    }
+
+    // A, B, K and D with their signs.
+    std::array<cofactor, 4> with_signs() const {
+        const auto signed_as = [](mpdword x, bool negative) {
+            return static_cast<cofactor>(negative ? -static_cast<std::int64_t>(x) : static_cast<std::int64_t>(x));
+        };
+        return {signed_as(a, odd), signed_as(b, !odd), signed_as(k, !odd), signed_as(d, odd)};
+    }
+};
+
 // Quotients: std::int16_t operator()(std::int16_t i), a generator's protocol
 // (size_limit means the quotient is held where the convergents find it).
+// A generator that finds quotients ahead may also offer them as a run:
+//   std::span<const std::int64_t> ahead(i)  those from index i on, as far as
+//                             it has found them;
+//   std::int16_t took(std::size_t n, std::int16_t i)  n of them were taken,
+//                             the last at index i; returns that last one.
 // Convergents, P/Q the negative of the latest convergent and P'/Q' the one
 // before (their signs alternate, so a batch's cofactors have opposite signs):
 //   int step(std::int16_t q)  takes quotient q singly; 0, or 1 (nothing
 //                             changed) or 2 (only the numerator moved) when
 //                             the new numerator or denominator would pass
 //                             max_words;
-//   void apply(a, b, k, d)    P', P = A P' + B P, K P' + D P, and so for Q;
+//   void apply(m)             P', P = A P' + B P, K P' + D P for the batch m
+//                             (batch_cofactors), and so for Q;
 //   int length_from(int least) intlen(P) + intlen(Q), or 0 when that is sure
 //                             to be below `least` (nothing then depends on it);
 //   mpdword headroom_p(), headroom_q()  base div (top word + 1) of P and of Q;
 //   void pack_refused(bignum p)  p = the convergent before a step refused with 2;
 //   void pack(bignum p)       p = P/Q if it fits max_words, else P'/Q'.
+template <class Quotients>
+concept finds_ahead = requires(Quotients& g, std::size_t n, std::int16_t i) {
+    { g.ahead(i) } -> std::convertible_to<std::span<const std::int64_t>>;
+    { g.took(n, i) } -> std::same_as<std::int16_t>;
+};
+
 template <class Quotients, class Convergents>
 void cut_expansion(Quotients& g, Convergents& c, bignum p) {
     // Near the length limit a batch may grow P and Q only by lim; after such a
@@ -78,30 +120,34 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
             lim = f == limit ? std::min(hp, hq) : std::max(hp, hq);
             near = true;
         }
-        // The batch's cofactors, as magnitudes: their signs alternate, (+, -,
-        // -, +) after an even number of steps and (-, +, +, -) after an odd one.
-        mpdword a = 1, b = 0, k = 0, d = 1;
-        bool odd = false;
-        for (;;) {
+        batch_cofactors m;
+        bool full = false;
+        std::int16_t last = i;
+        const auto take = [&](std::int64_t quotient) {
+            full = m.take(static_cast<mpdword>(quotient), lim);
+            last = i;
+            i = next_index(i);
+        };
+        while (!full) {
+            if constexpr (finds_ahead<Quotients>) {
+                // Quotients the generator has found already are taken as a
+                // run, without a call each.
+                const std::span<const std::int64_t> run = g.ahead(i);
+                std::size_t taken = 0;
+                while (!full && taken < run.size() && !batch.too_big(run[taken], m.d)) take(run[taken++]);
+                if (taken > 0) {
+                    q = g.took(taken, last);
+                    if (full) break;
+                }
+            }
             q = g(i);
-            if (q < 0 || batch.too_big(q, d)) {
+            if (q < 0 || batch.too_big(q, m.d)) {
                 near = false;
                 break;
             }
-            const auto wide_q = static_cast<mpdword>(q);
-            const mpdword next_d = b + wide_q * d, next_k = a + wide_q * k;
-            b = d;
-            d = next_d;
-            a = k;
-            k = next_k;
-            odd = !odd;
-            i = next_index(i);
-            if (k + d > lim) break;
+            take(q);
         }
-        const auto signed_as = [](mpdword x, bool negative) {
-            return static_cast<cofactor>(negative ? -static_cast<std::int64_t>(x) : static_cast<std::int64_t>(x));
-        };
-        c.apply(signed_as(a, odd), signed_as(b, !odd), signed_as(k, !odd), signed_as(d, odd));
+        c.apply(m);
     }
 
     c.pack(p);

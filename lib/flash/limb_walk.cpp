@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -90,6 +91,20 @@ public:
         index_ = i;
         if (handed_ < found_) return hand_out(found_quotients_[handed_++]);
         return next_after_batch();
+    }
+
+    // The quotients found from index i on, which is the index of the last
+    // one handed out or the next. A caller may take some of them as a run,
+    // and says so by took.
+    std::span<const std::int64_t> ahead(std::int16_t i) {
+        run_from_ = i == index_ ? handed_ - 1 : handed_;
+        if (!in_batch_ || result_ < 0 || run_from_ < 0) return {};
+        return {found_quotients_ + run_from_, static_cast<std::size_t>(found_ - run_from_)};
+    }
+    std::int16_t took(std::size_t n, std::int16_t last_index) {
+        handed_ = run_from_ + static_cast<int>(n);
+        index_ = last_index;
+        return remember(static_cast<std::int16_t>(found_quotients_[handed_ - 1]));
     }
 
     const limb* big_quotient() const { return big_; }
@@ -243,7 +258,7 @@ private:
     limb *a_, *b_, *spare_, *big_;
     int na_ = 0, nb_ = 0, big_count_ = 0;
     std::int64_t found_quotients_[batch_capacity];
-    int found_ = 0, handed_ = 0;
+    int found_ = 0, handed_ = 0, run_from_ = 0;
     bool in_batch_ = false, exact_ = false;
     std::int64_t u_ = 0, v_ = 0;
     lehmer_batch m_;
@@ -257,6 +272,7 @@ struct limb_pair {
     limb* older;
     limb* newer;
     int n_older, n_newer;
+    int bits_older, bits_newer;  // their bit lengths
 };
 
 // The convergents in limbs (arrays 4 to 8), with a pending product W of
@@ -264,8 +280,8 @@ struct limb_pair {
 class limb_convergents {
 public:
     explicit limb_convergents(const limb_quotients& g) : g_(g), spare_(limb_space(8)) {
-        p_ = {limb_space(4), limb_space(5), 0, 1};
-        q_ = {limb_space(6), limb_space(7), 1, 0};
+        p_ = {limb_space(4), limb_space(5), 0, 1, 0, 1};
+        q_ = {limb_space(6), limb_space(7), 1, 0, 1, 0};
         p_.newer[0] = 1;
         q_.older[0] = 1;
     }
@@ -281,8 +297,8 @@ public:
         return 0;
     }
 
-    void apply(cofactor a, cofactor b, cofactor k, cofactor d) {
-        const limb batch[2][2] = {{magnitude(a), magnitude(b)}, {magnitude(k), magnitude(d)}};
+    void apply(const batch_cofactors& m) {
+        const limb batch[2][2] = {{m.a, m.b}, {m.k, m.d}};
         if (!pending_) {
             std::memcpy(w_, batch, sizeof w_);
             pending_ = true;
@@ -312,7 +328,7 @@ public:
             if (bound_words(p_) + bound_words(q_) < least) return 0;
             flush();
         }
-        return limb_words(p_.newer, p_.n_newer) + limb_words(q_.newer, q_.n_newer);
+        return words_for_bits(p_.bits_newer) + words_for_bits(q_.bits_newer);
     }
 
     mpdword headroom_p() {
@@ -342,12 +358,11 @@ private:
     // Words the newer of x may take once W is applied: at most the bits of
     // the larger part and of the sum of W's row for it.
     int bound_words(const limb_pair& x) const {
-        const int bits = std::max(limb_bit_length(x.older, x.n_older), limb_bit_length(x.newer, x.n_newer));
-        return words_for_bits(bits + std::bit_width(w_[1][0] + w_[1][1]));
+        return words_for_bits(std::max(x.bits_older, x.bits_newer) + std::bit_width(w_[1][0] + w_[1][1]));
     }
 
     static mpdword headroom(const limb_pair& x) {
-        const int words = limb_words(x.newer, x.n_newer);
+        const int words = words_for_bits(x.bits_newer);
         mpdword top = 0;
         if (words > 0) {
             const int i = words - 1;
@@ -360,7 +375,7 @@ private:
     // max_words (false, nothing changed). A product sure to be too long is
     // refused without being formed, which keeps it within the arrays.
     bool advance(limb_pair& x, const limb* a, int count) {
-        const int words = limb_words(x.newer, x.n_newer), a_words = limb_words(a, count);
+        const int words = words_for_bits(x.bits_newer), a_words = limb_words(a, count);
         if (words > 0 && a_words > 0 && words + a_words - 1 > lib.max_words) return false;
         // spare = older, then a * newer added to it row by row.
         const int product = words > 0 && a_words > 0 ? x.n_newer + count : 0;
@@ -374,13 +389,15 @@ private:
                 carry = spare_[i] < carry ? 1 : 0;
             }
         }
-        const int length = trimmed(spare_, n);
-        if (limb_words(spare_, length) > lib.max_words) return false;
+        const int length = trimmed(spare_, n), bits = limb_bit_length(spare_, length);
+        if (words_for_bits(bits) > lib.max_words) return false;
         limb* freed = x.older;
         x.older = x.newer;
         x.n_older = x.n_newer;
+        x.bits_older = x.bits_newer;
         x.newer = spare_;
         x.n_newer = length;
+        x.bits_newer = bits;
         spare_ = freed;
         return true;
     }
@@ -394,29 +411,30 @@ private:
         apply_pending(q_);
         const int most = word_limit();
         for (const limb_pair* x : {&p_, &q_})
-            if (limb_words(x->older, x->n_older) > most || limb_words(x->newer, x->n_newer) > most)
-                liberror(error_overflow);
+            if (words_for_bits(std::max(x->bits_older, x->bits_newer)) > most) liberror(error_overflow);
     }
 
     void apply_pending(limb_pair& x) {
-        const int n = std::max(x.n_older, x.n_newer) + 1;
+        const int n = std::max(x.n_older, x.n_newer);
         for (int i = x.n_older; i < n; ++i) x.older[i] = 0;
         for (int i = x.n_newer; i < n; ++i) x.newer[i] = 0;
         combine_sums(spare_, x.newer, x.older, x.newer, n, w_[0][0], w_[0][1], w_[1][0], w_[1][1]);
         std::swap(x.older, spare_);
-        x.n_older = trimmed(x.older, n);
-        x.n_newer = trimmed(x.newer, n);
+        x.n_older = trimmed(x.older, n + 1);
+        x.n_newer = trimmed(x.newer, n + 1);
+        x.bits_older = limb_bit_length(x.older, x.n_older);
+        x.bits_newer = limb_bit_length(x.newer, x.n_newer);
     }
 
     // P', P, Q', Q into scratch1 to scratch4 (single length), as magnitudes.
     void to_words() const {
-        const auto store = [](bignum x, const limb* from, int count) {
-            store_magnitude(x, from, count, limb_words(from, count));
+        const auto store = [](bignum x, const limb* from, int count, int bits) {
+            store_magnitude(x, from, count, words_for_bits(bits));
         };
-        store(internals.scratch1, p_.older, p_.n_older);
-        store(internals.scratch2, p_.newer, p_.n_newer);
-        store(internals.scratch3, q_.older, q_.n_older);
-        store(internals.scratch4, q_.newer, q_.n_newer);
+        store(internals.scratch1, p_.older, p_.n_older, p_.bits_older);
+        store(internals.scratch2, p_.newer, p_.n_newer, p_.bits_newer);
+        store(internals.scratch3, q_.older, q_.n_older, q_.bits_older);
+        store(internals.scratch4, q_.newer, q_.n_newer, q_.bits_newer);
     }
 
     const limb_quotients& g_;
