@@ -49,36 +49,58 @@ void random_fraction(std::mt19937_64& rng, int words, bignum f, mpq_t g) {
     std::free(den);
 }
 
+// Operations cycle through this many pairs of operands, so that neither
+// library's branches learn the one pair by heart.
+constexpr int operand_pairs = 256;
+
 struct operands {
     // Exact: parts of a quarter of the capacity, so that sums, products and
     // quotients fit. Rounded: operands filling the capacity.
     operands(int capacity_words, bool exact) {
         korvex_bench::start(capacity_words * word_size_bits);
-        for (bignum* b : {&x, &y, &z}) *b = korvar(0);
-        for (mpq_ptr g : {gx, gy, gz}) mpq_init(g);
+        z = korvar(0);
+        mpq_init(gz);
         std::mt19937_64 rng(exact ? 1 : 2);
         const int words = exact ? std::max(1, (capacity_words - 1) / 4) : capacity_words / 2;
-        random_fraction(rng, words, x, gx);
-        random_fraction(rng, words, y, gy);
+        for (int i = 0; i < operand_pairs; ++i) {
+            x[i] = korvar(0);
+            y[i] = korvar(0);
+            mpq_inits(gx[i], gy[i], nullptr);
+            random_fraction(rng, words, x[i], gx[i]);
+            random_fraction(rng, words, y[i], gy[i]);
+        }
     }
     ~operands() {
-        for (bignum b : {x, y, z}) std::free(b);
-        for (mpq_ptr g : {gx, gy, gz}) mpq_clear(g);
+        std::free(z);
+        mpq_clear(gz);
+        for (int i = 0; i < operand_pairs; ++i) {
+            std::free(x[i]);
+            std::free(y[i]);
+            mpq_clears(gx[i], gy[i], nullptr);
+        }
     }
-    bignum x, y, z;
-    mpq_t gx, gy, gz;
+    bignum x[operand_pairs], y[operand_pairs], z;
+    mpq_t gx[operand_pairs], gy[operand_pairs], gz;
 };
 
 template <void (*op)(bignum, bignum, bignum)>
 void korvex_run(benchmark::State& state) {
     operands o(static_cast<int>(state.range(0)), state.range(1) != 0);
-    for (auto _ : state) op(o.x, o.y, o.z);
+    int i = 0;
+    for (auto _ : state) {
+        op(o.x[i], o.y[i], o.z);
+        i = (i + 1) % operand_pairs;
+    }
 }
 
 template <void (*op)(mpq_ptr, mpq_srcptr, mpq_srcptr)>
 void gmp_run(benchmark::State& state) {
     operands o(static_cast<int>(state.range(0)), state.range(1) != 0);
-    for (auto _ : state) op(o.gz, o.gx, o.gy);
+    int i = 0;
+    for (auto _ : state) {
+        op(o.gz, o.gx[i], o.gy[i]);
+        i = (i + 1) % operand_pairs;
+    }
 }
 
 void register_all() {

@@ -262,11 +262,18 @@ int lehmer::finish_in_limb() {
     limb x = a_[0], y = b_[0];
     const int common = std::countr_zero(x | y);
     x >>= std::countr_zero(x);
-    // x odd from here; y loses its factors of two at each turn.
-    while (y != 0) {
+    // Both odd from here: x, y = min(x, y), |y - x| without its twos, by
+    // masks rather than a branch, as which is smaller is as good as random.
+    // The twos are counted on the signed difference, which has as many, so
+    // the count and the selects run side by side.
+    if (y != 0) {
         y >>= std::countr_zero(y);
-        if (x > y) std::swap(x, y);
-        y -= x;
+        while (x != y) {
+            const limb difference = y - x, below = 0 - static_cast<limb>(y < x);
+            const int twos = std::countr_zero(difference);
+            x += difference & below;
+            y = ((difference ^ below) - below) >> twos;
+        }
     }
     result_[0] = x << common;
     return 1;
