@@ -173,18 +173,6 @@ struct lehmer_batch {
 // kernels below take.
 inline constexpr int leading_bits = 62;
 
-// n div d for 0 <= n and 0 < d, leaving n mod d in n; most quotients of a
-// Euclidean remainder sequence are small, so a few subtractions usually
-// spare the division.
-inline std::int64_t divide_small(std::int64_t& n, std::int64_t d) {
-    std::int64_t q = 0;
-    for (; q < 3 && n >= d; ++q) n -= d;
-    if (n < d) return q;
-    const std::int64_t more = n / d;
-    n -= more * d;
-    return q + more;
-}
-
 // One Euclidean step on the leading parts x >= y (of at most 62 bits: the
 // same bits of two numbers, with less than one unit of each cut off below)
 // under the batch m so far, whose rows give x and y. A true remainder is its
@@ -205,8 +193,11 @@ inline std::int64_t divide_small(std::int64_t& n, std::int64_t d) {
 template <bool loose = false>
 inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
     if (y == 0) return false;
-    std::int64_t r = x;
-    q = divide_small(r, y);
+    // A hardware division, not a few subtractions first: how many a quotient
+    // takes is as good as random, and the branch mispredicted about once a
+    // step, which costs more than a division on current processors.
+    q = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) / static_cast<std::uint64_t>(y));
+    const std::int64_t r = x - q * y;
     const std::int64_t c = m.a - q * m.c, d = m.b - q * m.d;
     const bool c_positive = c > 0;
     const std::int64_t sink = c_positive ? -d : -c;
