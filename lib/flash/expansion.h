@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,12 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 // The index after i. Past the largest 16-bit index it goes on at 1, so that a
 // generator that only tells indices apart never sees the reset index 0 again.
 inline std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
+
+// The index n places after i (at least 1): next_index n times.
+inline std::int16_t index_after(std::int16_t i, std::size_t n) {
+    assert(i >= 1);
+    return static_cast<std::int16_t>((static_cast<std::size_t>(i) - 1 + n) % INT16_MAX + 1);
+}
 
 // A batch's cofactors, as magnitudes: their signs alternate, (+, -, -, +)
 // after an even number of steps and (-, +, +, -) after an odd one.
@@ -122,21 +129,17 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
         }
         batch_cofactors m;
         bool full = false;
-        std::int16_t last = i;
-        const auto take = [&](std::int64_t quotient) {
-            full = m.take(static_cast<mpdword>(quotient), lim);
-            last = i;
-            i = next_index(i);
-        };
-        while (!full) {
+        for (;;) {
             if constexpr (finds_ahead<Quotients>) {
                 // Quotients the generator has found already are taken as a
                 // run, without a call each.
                 const std::span<const std::int64_t> run = g.ahead(i);
                 std::size_t taken = 0;
-                while (!full && taken < run.size() && !batch.too_big(run[taken], m.d)) take(run[taken++]);
+                while (!full && taken < run.size() && !batch.too_big(run[taken], m.d))
+                    full = m.take(static_cast<mpdword>(run[taken++]), lim);
                 if (taken > 0) {
-                    q = g.took(taken, last);
+                    q = g.took(taken, index_after(i, taken - 1));
+                    i = index_after(i, taken);
                     if (full) break;
                 }
             }
@@ -145,7 +148,9 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
                 near = false;
                 break;
             }
-            take(q);
+            full = m.take(static_cast<mpdword>(q), lim);
+            i = next_index(i);
+            if (full) break;
         }
         c.apply(m);
     }

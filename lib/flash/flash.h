@@ -10,6 +10,8 @@
 #include "../core/internal.h"
 #include "../core/limbs.h"
 
+#include <algorithm>
+#include <cassert>
 #include <initializer_list>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -31,14 +33,15 @@ inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static
 // quotients that are taken in a single step.
 // q >= bound div |d| is tested as (q + 1) |d| > bound, without a division;
 // a q of the bound or more (where the product could wrap) is too big anyway.
-// batch_limits reads the two bounds once, for a loop over many quotients.
+// batch_limits reads the two bounds once, for a loop over many quotients,
+// and keeps the smaller, which a q of either bound reaches.
 struct batch_limits {
-    std::int64_t size_limit = lib.size_limit;
     mpdword bound = cofactor_bound();
+    std::int64_t least_too_big = std::min(static_cast<std::int64_t>(lib.size_limit), static_cast<std::int64_t>(bound));
 
     bool too_big(std::int64_t q, mpdword d_magnitude) const {
-        const auto wide_q = static_cast<mpdword>(q);
-        return q >= size_limit || wide_q >= bound || (wide_q + 1) * d_magnitude > bound;
+        assert(q >= 0);
+        return q >= least_too_big || (static_cast<mpdword>(q) + 1) * d_magnitude > bound;
     }
 };
 inline bool too_big_for_batch(std::int64_t q, cofactor d) { return batch_limits{}.too_big(q, magnitude(d)); }
