@@ -259,7 +259,12 @@ int lehmer::finish() {
 
 int lehmer::finish_in_limb() {
     assert(na_ == 1 && nb_ == 1);
-    limb x = a_[0], y = b_[0];
+    result_[0] = gcd_of_limbs(a_[0], b_[0]);
+    return 1;
+}
+
+limb gcd_of_limbs(limb x, limb y) {
+    assert(x != 0);
     const int common = std::countr_zero(x | y);
     x >>= std::countr_zero(x);
     // Both odd from here: x, y = min(x, y), |y - x| without its twos, by
@@ -275,8 +280,7 @@ int lehmer::finish_in_limb() {
             y = ((difference ^ below) - below) >> twos;
         }
     }
-    result_[0] = x << common;
-    return 1;
+    return x << common;
 }
 
 int limb_gcd(limb* a, int na, limb* b, int nb, limb* t, limb* w, int give_up_bits) {

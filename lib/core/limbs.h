@@ -280,6 +280,9 @@ private:
     int na_, nb_, quotient_count_ = 0;
 };
 
+// Greatest common divisor of two limbs, x not zero, by the binary method.
+limb gcd_of_limbs(limb x, limb y);
+
 // Greatest common divisor of a[0..na) >= b[0..nb) by the method above, left
 // in a; returns its limb count. Returns 0 instead, giving up early, once the
 // larger remainder has fallen below 2^give_up_bits: a caller that only wants

@@ -75,6 +75,27 @@ void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignu
     z[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
 
+// x = x / g for a part of one limb, the quotient into q as divide_exactly
+// leaves it.
+void divide_limb_exactly(limb_part& x, limb g, limb* q) {
+    q[0] = x.limbs[0] / g;
+    q[1] = 0;
+    x.limbs = q;
+}
+
+// exact_limbs for parts of one limb each: the gcd and the divisions in
+// machine words.
+bool exact_in_limbs(limb_part& num, limb_part& den, bool negative, bignum z, int words) {
+    const limb g = gcd_of_limbs(num.limbs[0], den.limbs[0]);
+    if (g != 1) {
+        divide_limb_exactly(num, g, limb_space(6));
+        divide_limb_exactly(den, g, limb_space(7));
+    }
+    if (limb_words(num.limbs, 1) + limb_words(den.limbs, 1) > words) return false;
+    pack_limbs(num, den, negative, z);
+    return true;
+}
+
 }  // namespace
 
 bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z) {
@@ -85,6 +106,7 @@ bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z) {
     // unreduced (the gcd of reduced operands' parts is small); beyond that
     // the gcd is not tried and the walk finds whatever common factor there is.
     if (num_words + den_words > words + words / 2) return false;
+    if (num.count == 1 && den.count == 1) return exact_in_limbs(num, den, negative, z, words);
     const bool num_larger = compare_limbs(num.limbs, num.count, den.limbs, den.count) > 0;
     const limb_part& larger = num_larger ? num : den;
     const limb_part& smaller = num_larger ? den : num;
