@@ -65,6 +65,17 @@ inline int compare_limbs(const limb* x, int nx, const limb* y, int ny) {
     return 0;
 }
 
+// r[0..n) = a[0..n) * b; returns the carry limb.
+inline limb mul_row(limb* r, const limb* a, int n, limb b) {
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(a[i]) * b + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    return carry;
+}
+
 // r[0..n) += a[0..n) * b; returns the carry limb.
 inline limb addmul_row(limb* r, const limb* a, int n, limb b) {
     limb carry = 0;
@@ -130,8 +141,13 @@ inline void square_rows(limb* r, const limb* a, int n) {
 
 // r[0..n+m) = a[0..n) * b[0..m); r must not overlap a or b.
 inline void multiply_rows(limb* r, const limb* a, int n, const limb* b, int m) {
-    std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(n + m));
-    for (int i = 0; i < n; ++i) r[i + m] = addmul_row(r + i, b, m, a[i]);
+    if (n == 0 || m == 0) {
+        std::memset(r, 0, sizeof(limb) * static_cast<std::size_t>(n + m));
+        return;
+    }
+    // The first row is stored, not added, so r needs no clearing first.
+    r[m] = mul_row(r, b, m, a[0]);
+    for (int i = 1; i < n; ++i) r[i + m] = addmul_row(r + i, b, m, a[i]);
 }
 
 // --- Whole operations on digit arrays ----------------------------------------

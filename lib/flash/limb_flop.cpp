@@ -88,7 +88,13 @@ void accumulate(signed_part& s, const signed_part& t) {
     const int ns = s.magnitude.count, nt = t.magnitude.count;
     if (nt == 0) return;
     const limb* tl = t.magnitude.limbs;
-    if (s.negative == t.negative || ns == 0) {
+    if (ns == 0) {
+        std::copy(tl, tl + nt, r);
+        r[nt] = 0;
+        s = {{r, nt}, t.negative};
+        return;
+    }
+    if (s.negative == t.negative) {
         const int n = std::max(ns, nt);
         std::fill(r + ns, r + n + 1, limb{0});
         limb carry = add_rows(r, r, tl, std::min(ns, nt));
@@ -99,7 +105,6 @@ void accumulate(signed_part& s, const signed_part& t) {
         }
         r[n] = carry;
         s.magnitude.count = trimmed(r, n + 1);
-        if (ns == 0) s.negative = t.negative;
         return;
     }
     // Opposite signs: the larger magnitude less the smaller, with its sign.
