@@ -1,7 +1,8 @@
 // Lehmer steps on leading parts against the true Euclidean quotients: every
 // step a leading part allows must be a step of the whole numbers, both for
 // parts cut off exactly and for parts that may be off by half a unit either
-// way besides, as the walk reads them from a few updated top limbs.
+// way besides, as the walk reads them from a few updated top limbs. And the
+// binary gcd that finishes a run in one limb.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,30 @@ TEST(LehmerSteps, PartsOffByHalfAUnitTakeTrueSteps) {
     gmp_randclass rng(gmp_randinit_default);
     rng.seed(12);
     check_steps<true>(rng, 3000);
+}
+
+// The gcd of two limbs, against GMP: the edges (a zero, equal values, common
+// and lone factors of two, the largest limbs) and random pairs with a common
+// factor of random size.
+TEST(LimbGcd, AgreesWithGmp) {
+    const limb top = ~limb{0};
+    const limb edges[][2] = {{1, 0},       {6, 0},         {1, 1},   {12, 12},
+                             {8, 12},      {top, top - 1}, {top, 1}, {limb{1} << 63, limb{1} << 62},
+                             {3 << 20, 9}, {top - 1, 2},   {7, top}};
+    for (const auto& pair : edges)
+        EXPECT_EQ(gcd_of_limbs(pair[0], pair[1]), mpz_class(gcd(mpz_class(pair[0]), mpz_class(pair[1]))).get_ui())
+            << pair[0] << " " << pair[1];
+    gmp_randclass rng(gmp_randinit_default);
+    rng.seed(7);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const auto random_limb = [&](unsigned long bits) {
+            return static_cast<limb>(mpz_class(rng.get_z_bits(bits)).get_ui());
+        };
+        const limb common = random_limb(1 + trial % 32) | 1;
+        const limb x = (random_limb(28) | 1) * common << (trial % 5), y = random_limb(32) * common;
+        if (x == 0) continue;
+        ASSERT_EQ(gcd_of_limbs(x, y), mpz_class(gcd(mpz_class(x), mpz_class(y))).get_ui()) << x << " " << y;
+    }
 }
 
 }  // namespace
