@@ -10,6 +10,7 @@
 #include <korvex.h>
 #include "private_state.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -239,15 +240,17 @@ inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::
     return true;
 }
 
-// first[0..n] = a u + b v and second[0..n] = c u + d v for u[0..n), v[0..n)
-// and cofactors below 2^62: one limb more than the parts, for the carries.
-// second may be u or v; first must not overlap them. Inline, for the short
-// convergents of a walk.
-inline void combine_sums(limb* first, limb* second, const limb* u, const limb* v, int n, limb a, limb b, limb c,
-                         limb d) {
+// first[0..n] = a u + b v and second[0..n] = c u + d v for u[0..nu) and
+// v[0..nv), n the longer, and cofactors below 2^62: one limb more than the
+// parts, for the carries. The shorter part counts as zero above its length,
+// so that neither needs padding. second may be u or v; first must not
+// overlap them. Inline, for the short convergents of a walk.
+inline void combine_sums(limb* first, limb* second, const limb* u, int nu, const limb* v, int nv, limb a, limb b,
+                         limb c, limb d) {
+    const int n = std::max(nu, nv);
     dlimb carry1 = 0, carry2 = 0;
     for (int i = 0; i < n; ++i) {
-        const limb ui = u[i], vi = v[i];
+        const limb ui = i < nu ? u[i] : 0, vi = i < nv ? v[i] : 0;
         const dlimb t1 = static_cast<dlimb>(a) * ui + static_cast<dlimb>(b) * vi + carry1;
         const dlimb t2 = static_cast<dlimb>(c) * ui + static_cast<dlimb>(d) * vi + carry2;
         first[i] = static_cast<limb>(t1);

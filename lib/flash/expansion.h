@@ -23,10 +23,12 @@ namespace korvex::inline KORVEX_WORD_NAMESPACE {
 // generator that only tells indices apart never sees the reset index 0 again.
 inline std::int16_t next_index(std::int16_t i) { return i == INT16_MAX ? 1 : static_cast<std::int16_t>(i + 1); }
 
-// The index n places after i (at least 1): next_index n times.
+// The index n places after i (at least 1): next_index n times, for n below
+// INT16_MAX (a run of quotients is far shorter).
 inline std::int16_t index_after(std::int16_t i, std::size_t n) {
-    assert(i >= 1);
-    return static_cast<std::int16_t>((static_cast<std::size_t>(i) - 1 + n) % INT16_MAX + 1);
+    assert(i >= 1 && n < INT16_MAX);
+    const int after = i + static_cast<int>(n);
+    return static_cast<std::int16_t>(after > INT16_MAX ? after - INT16_MAX : after);
 }
 
 // A batch's cofactors, as magnitudes: their signs alternate, (+, -, -, +)

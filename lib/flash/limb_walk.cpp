@@ -416,9 +416,7 @@ private:
 
     void apply_pending(limb_pair& x) {
         const int n = std::max(x.n_older, x.n_newer);
-        for (int i = x.n_older; i < n; ++i) x.older[i] = 0;
-        for (int i = x.n_newer; i < n; ++i) x.newer[i] = 0;
-        combine_sums(spare_, x.newer, x.older, x.newer, n, w_[0][0], w_[0][1], w_[1][0], w_[1][1]);
+        combine_sums(spare_, x.newer, x.older, x.n_older, x.newer, x.n_newer, w_[0][0], w_[0][1], w_[1][0], w_[1][1]);
         std::swap(x.older, spare_);
         x.n_older = trimmed(x.older, n + 1);
         x.n_newer = trimmed(x.newer, n + 1);
