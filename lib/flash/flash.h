@@ -11,7 +11,7 @@
 #include "../core/limbs.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdint>
 #include <initializer_list>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -34,14 +34,16 @@ inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static
 // q >= bound div |d| is tested as (q + 1) |d| > bound, without a division;
 // a q of the bound or more (where the product could wrap) is too big anyway.
 // batch_limits reads the two bounds once, for a loop over many quotients,
-// and keeps the smaller, which a q of either bound reaches.
+// and keeps the smaller, which a q of either bound reaches. q is compared
+// unsigned: a quotient of 2^63 or more, which a generator's unsigned
+// quotient becomes as a negative q, is too big as well.
 struct batch_limits {
     mpdword bound = cofactor_bound();
-    std::int64_t least_too_big = std::min(static_cast<std::int64_t>(lib.size_limit), static_cast<std::int64_t>(bound));
+    std::uint64_t least_too_big =
+        std::min(static_cast<std::uint64_t>(lib.size_limit), static_cast<std::uint64_t>(bound));
 
     bool too_big(std::int64_t q, mpdword d_magnitude) const {
-        assert(q >= 0);
-        return q >= least_too_big || (static_cast<mpdword>(q) + 1) * d_magnitude > bound;
+        return static_cast<std::uint64_t>(q) >= least_too_big || (static_cast<mpdword>(q) + 1) * d_magnitude > bound;
     }
 };
 inline bool too_big_for_batch(std::int64_t q, cofactor d) { return batch_limits{}.too_big(q, magnitude(d)); }
