@@ -50,10 +50,8 @@ void random_fraction(std::mt19937_64& rng, int words, bignum f, mpq_t g) {
     std::free(den);
 }
 
-// Operations cycle through many pairs of operands, as real work does: one
-// pair repeated lets either library's branches learn its data by heart. Up
-// to 4096 pairs, and fewer for large capacities, so that the operands stay
-// within a few megabytes.
+// Up to 4096 pairs of operands to cycle through, fewer for large
+// capacities, so that they stay within a few megabytes.
 int operand_pairs(int capacity_words) {
     const int pair_bytes = 2 * capacity_words * static_cast<int>(sizeof(mpword));
     return std::clamp((4 << 20) / pair_bytes, 64, 4096);
@@ -63,40 +61,25 @@ struct operands {
     // Exact: parts of a quarter of the capacity, so that sums, products and
     // quotients fit. Rounded: operands filling the capacity.
     operands(int capacity_words, bool exact)
-        : count(operand_pairs(capacity_words)), x(count), y(count), gx(count), gy(count) {
-        korvex_bench::start(capacity_words * word_size_bits);
-        z = korvar(0);
-        mpq_init(gz);
+        : library(capacity_words * word_size_bits),
+          count(operand_pairs(capacity_words)),
+          x(count),
+          y(count),
+          gx(count),
+          gy(count) {
         std::mt19937_64 rng(exact ? 1 : 2);
         const int words = exact ? std::max(1, (capacity_words - 1) / 4) : capacity_words / 2;
         for (int i = 0; i < count; ++i) {
-            x[i] = korvar(0);
-            y[i] = korvar(0);
-            mpq_inits(gx[i].value, gy[i].value, nullptr);
-            random_fraction(rng, words, x[i], gx[i].value);
-            random_fraction(rng, words, y[i], gy[i].value);
+            random_fraction(rng, words, x[i].value, gx[i].value);
+            random_fraction(rng, words, y[i].value, gy[i].value);
         }
     }
-    ~operands() {
-        std::free(z);
-        mpq_clear(gz);
-        for (int i = 0; i < count; ++i) {
-            std::free(x[i]);
-            std::free(y[i]);
-            mpq_clears(gx[i].value, gy[i].value, nullptr);
-        }
-    }
-    operands(const operands&) = delete;
-    operands& operator=(const operands&) = delete;
-
-    struct rational {
-        mpq_t value;
-    };
+    korvex_bench::session library;
     int count;
-    std::vector<bignum> x, y;
-    std::vector<rational> gx, gy;
-    bignum z;
-    mpq_t gz;
+    std::vector<korvex_bench::korvex_number> x, y;
+    std::vector<korvex_bench::gmp_rational> gx, gy;
+    korvex_bench::korvex_number z;
+    korvex_bench::gmp_rational gz;
 };
 
 template <void (*op)(bignum, bignum, bignum)>
@@ -104,8 +87,8 @@ void korvex_run(benchmark::State& state) {
     operands o(static_cast<int>(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
-        op(o.x[i], o.y[i], o.z);
-        i = i + 1 == o.count ? 0 : i + 1;
+        op(o.x[i].value, o.y[i].value, o.z.value);
+        i = korvex_bench::next_in_cycle(i, o.count);
     }
 }
 
@@ -114,8 +97,8 @@ void gmp_run(benchmark::State& state) {
     operands o(static_cast<int>(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
-        op(o.gz, o.gx[i].value, o.gy[i].value);
-        i = i + 1 == o.count ? 0 : i + 1;
+        op(o.gz.value, o.gx[i].value, o.gy[i].value);
+        i = korvex_bench::next_in_cycle(i, o.count);
     }
 }
 

@@ -49,74 +49,53 @@ void gmp_powmod(benchmark::State& state) {
     for (auto _ : state) mpz_powm(o.gw, o.gx, o.gy, o.gm);
 }
 
-// The gcds cycle through many pairs of operands, as real work does: one pair
-// repeated lets the branches of either library learn its quotients by heart.
+// The gcds cycle through 1024 pairs of operands.
 struct gcd_operands {
     static constexpr int count = 1024;
-    explicit gcd_operands(int bits) : y(count), m(count), gy(count), gm(count) {
-        start(bits);
-        for (bignum* b : {&w, &v, &x}) *b = korvar(0);
-        mpz_inits(gw, gv, gx, nullptr);
+    explicit gcd_operands(int bits) : library(bits), y(count), m(count), gy(count), gm(count) {
         std::mt19937_64 rng(static_cast<unsigned>(bits));
         for (int i = 0; i < count; ++i) {
-            y[i] = korvar(0);
-            m[i] = korvar(0);
-            mpz_inits(gy[i].value, gm[i].value, nullptr);
-            random_pair(rng, bits, false, y[i], gy[i].value);
-            random_pair(rng, bits, true, m[i], gm[i].value);
+            random_pair(rng, bits, false, y[i].value, gy[i].value);
+            random_pair(rng, bits, true, m[i].value, gm[i].value);
         }
     }
-    ~gcd_operands() {
-        for (bignum b : {w, v, x}) std::free(b);
-        mpz_clears(gw, gv, gx, nullptr);
-        for (int i = 0; i < count; ++i) {
-            std::free(y[i]);
-            std::free(m[i]);
-            mpz_clears(gy[i].value, gm[i].value, nullptr);
-        }
-    }
-    gcd_operands(const gcd_operands&) = delete;
-    gcd_operands& operator=(const gcd_operands&) = delete;
-
-    struct integer {
-        mpz_t value;
-    };
-    std::vector<bignum> y, m;
-    std::vector<integer> gy, gm;
-    bignum w, v, x;
-    mpz_t gw, gv, gx;
+    korvex_bench::session library;
+    std::vector<korvex_bench::korvex_number> y, m;
+    std::vector<korvex_bench::gmp_integer> gy, gm;
+    korvex_bench::korvex_number w, v, x;
+    korvex_bench::gmp_integer gw, gv, gx;
 };
 
 void korvex_egcd(benchmark::State& state) {
     gcd_operands o(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        egcd(o.y[i], o.m[i], o.w);
-        i = (i + 1) % gcd_operands::count;
+        egcd(o.y[i].value, o.m[i].value, o.w.value);
+        i = korvex_bench::next_in_cycle(i, gcd_operands::count);
     }
 }
 void gmp_egcd(benchmark::State& state) {
     gcd_operands o(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        mpz_gcd(o.gw, o.gy[i].value, o.gm[i].value);
-        i = (i + 1) % gcd_operands::count;
+        mpz_gcd(o.gw.value, o.gy[i].value, o.gm[i].value);
+        i = korvex_bench::next_in_cycle(i, gcd_operands::count);
     }
 }
 void korvex_xgcd(benchmark::State& state) {
     gcd_operands o(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        xgcd(o.y[i], o.m[i], o.w, o.v, o.x);
-        i = (i + 1) % gcd_operands::count;
+        xgcd(o.y[i].value, o.m[i].value, o.w.value, o.v.value, o.x.value);
+        i = korvex_bench::next_in_cycle(i, gcd_operands::count);
     }
 }
 void gmp_xgcd(benchmark::State& state) {
     gcd_operands o(static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        mpz_gcdext(o.gx, o.gw, o.gv, o.gy[i].value, o.gm[i].value);
-        i = (i + 1) % gcd_operands::count;
+        mpz_gcdext(o.gx.value, o.gw.value, o.gv.value, o.gy[i].value, o.gm[i].value);
+        i = korvex_bench::next_in_cycle(i, gcd_operands::count);
     }
 }
 
