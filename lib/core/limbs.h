@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,10 @@ inline int trimmed(const limb* x, int n) {
 // Bits of the magnitude x[0..n) (n trimmed), and the full-base words it
 // takes as intlen counts them (0 for zero).
 inline int limb_bit_length(const limb* x, int n) { return n == 0 ? 0 : (n - 1) * limb_bits + std::bit_width(x[n - 1]); }
-inline int words_for_bits(int bits) { return (bits + word_size_bits - 1) / word_size_bits; }
+inline int words_for_bits(int bits) {
+    assert(bits >= 0);
+    return static_cast<int>((static_cast<unsigned>(bits) + word_size_bits - 1) / word_size_bits);
+}
 inline int limb_words(const limb* x, int n) { return words_for_bits(limb_bit_length(x, n)); }
 
 // -1, 0 or +1 as x[0..nx) is below, equal to or above y[0..ny) (both trimmed).
@@ -260,6 +264,19 @@ inline void combine_sums(limb* first, limb* second, const limb* u, int nu, const
     }
     first[n] = static_cast<limb>(carry1);
     second[n] = static_cast<limb>(carry2);
+}
+
+// r[0..n] = u + q v for u[0..nu) and v[0..nv), n the longer, the shorter
+// counting as zero above its length. r must not overlap them.
+inline void add_multiple(limb* r, const limb* u, int nu, const limb* v, int nv, limb q) {
+    const int n = std::max(nu, nv);
+    limb carry = 0;
+    for (int i = 0; i < n; ++i) {
+        const dlimb t = static_cast<dlimb>(q) * (i < nv ? v[i] : 0) + (i < nu ? u[i] : 0) + carry;
+        r[i] = static_cast<limb>(t);
+        carry = static_cast<limb>(t >> limb_bits);
+    }
+    r[n] = carry;
 }
 
 // first[0..n) = a u + b v and second[0..n) = c u + d v for the cofactors of

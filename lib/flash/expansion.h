@@ -130,15 +130,30 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
             near = true;
         }
         batch_cofactors m;
-        bool full = false;
+        bool full = false, applied = false;
         for (;;) {
             if constexpr (finds_ahead<Quotients>) {
                 // Quotients the generator has found already are taken as a
                 // run, without a call each.
                 const std::span<const std::int64_t> run = g.ahead(i);
                 std::size_t taken = 0;
-                while (!full && taken < run.size() && !batch.too_big(run[taken], m.d))
-                    full = m.take(static_cast<mpdword>(run[taken++]), lim);
+                for (;;) {
+                    while (!full && taken < run.size() && !batch.too_big(run[taken], m.d))
+                        full = m.take(static_cast<mpdword>(run[taken++]), lim);
+                    if (full || near || taken == run.size() || batch.too_big(run[taken], 1)) break;
+                    // The run's next quotient starts a batch. Far from the
+                    // limit this one is closed here, as the loop would close
+                    // it, and the run goes on; once the length may have come
+                    // near, the loop goes on from the next quotient instead.
+                    c.apply(m);
+                    m = {};
+                    if (lib.err_code == 0 && c.length_from(limit - 1) == 0) continue;
+                    applied = true;
+                    q = g.took(taken + 1, index_after(i, taken));
+                    i = index_after(i, taken);
+                    break;
+                }
+                if (applied) break;
                 if (taken > 0) {
                     q = g.took(taken, index_after(i, taken - 1));
                     i = index_after(i, taken);
@@ -154,7 +169,7 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
             i = next_index(i);
             if (full) break;
         }
-        c.apply(m);
+        if (!applied) c.apply(m);
     }
 
     c.pack(p);

@@ -275,18 +275,38 @@ struct limb_pair {
     int bits_older, bits_newer;  // their bit lengths
 };
 
-// The convergents in limbs (arrays 4 to 8), with a pending product W of
-// batches not yet applied: (P', P) stands for W (P', P), and so for Q.
+// The same pair while both parts are short enough to be held in two limbs.
+struct short_pair {
+    dlimb older, newer;
+    int bits_older, bits_newer;
+};
+
+int bit_length(dlimb x) {
+    const auto high = static_cast<limb>(x >> limb_bits);
+    return high != 0 ? limb_bits + static_cast<int>(std::bit_width(high))
+                     : static_cast<int>(std::bit_width(static_cast<limb>(x)));
+}
+
+// A part of more words than combine allows is the overflow that build's batch
+// would have reported.
+template <class Pair>
+bool past_combine(const Pair& x) {
+    return words_for_bits(std::max(x.bits_older, x.bits_newer)) > word_limit();
+}
+
+// The convergents, held in two limbs each while they are short (a walk to a
+// rounded result of a few words stays there), then in limbs (arrays 4 to 8)
+// with a pending product W of batches not yet applied: (P', P) stands for
+// W (P', P), and so for Q. In registers nothing is pending, but the length
+// check that applying W would make is put off as it is in limbs, to where W
+// would be applied, so that an overflow is reported at the same point.
 class limb_convergents {
 public:
-    explicit limb_convergents(const limb_quotients& g) : g_(g), spare_(limb_space(8)) {
-        p_ = {limb_space(4), limb_space(5), 0, 1, 0, 1};
-        q_ = {limb_space(6), limb_space(7), 1, 0, 1, 0};
-        p_.newer[0] = 1;
-        q_.older[0] = 1;
-    }
+    explicit limb_convergents(const limb_quotients& g) : g_(g), spare_(limb_space(8)) {}
 
     int step(std::int16_t a) {
+        if (in_registers_ && a != lib.size_limit) return step_in_registers(static_cast<limb>(a));
+        to_limbs();
         flush();
         const limb small = static_cast<limb>(a);
         const bool big = a == lib.size_limit;
@@ -298,6 +318,10 @@ public:
     }
 
     void apply(const batch_cofactors& m) {
+        if (in_registers_) {
+            apply_in_registers(m);
+            return;
+        }
         const limb batch[2][2] = {{m.a, m.b}, {m.k, m.d}};
         if (!pending_) {
             std::memcpy(w_, batch, sizeof w_);
@@ -324,28 +348,45 @@ public:
     }
 
     int length_from(int least) {
-        if (pending_) {
-            if (bound_words(p_) + bound_words(q_) < least) return 0;
-            flush();
+        int f = 0;
+        if (in_registers_) {
+            check_in_registers();
+            f = words_for_bits(rp_.bits_newer) + words_for_bits(rq_.bits_newer);
+        } else {
+            if (pending_) {
+                if (bound_words(p_) + bound_words(q_) < least) return 0;
+                flush();
+            }
+            f = words_for_bits(p_.bits_newer) + words_for_bits(q_.bits_newer);
         }
-        return words_for_bits(p_.bits_newer) + words_for_bits(q_.bits_newer);
+        return f < least ? 0 : f;
     }
 
     mpdword headroom_p() {
+        if (in_registers_) {
+            check_in_registers();
+            return headroom(rp_);
+        }
         flush();
         return headroom(p_);
     }
     mpdword headroom_q() {
+        if (in_registers_) {
+            check_in_registers();
+            return headroom(rq_);
+        }
         flush();
         return headroom(q_);
     }
 
     // The convergents are positive, so their magnitudes pack as they stand.
     void pack_refused(bignum z) {
+        to_limbs();
         to_words();
         fpack(internals.scratch1, internals.scratch4, z);
     }
     void pack(bignum z) {
+        to_limbs();
         flush();
         to_words();
         if (ffits(internals.scratch2, internals.scratch4, lib.max_words))
@@ -355,20 +396,91 @@ public:
     }
 
 private:
+    // Parts held in registers stay below 2^96: a batch's cofactors stay
+    // within 2^30 and a single quotient below 2^15, so neither a batch nor a
+    // step can take a part past 2^127.
+    static constexpr int register_bits = 2 * limb_bits - 32;
+
+    void apply_in_registers(const batch_cofactors& m) {
+        const auto combine = [&m](short_pair& x) {
+            const dlimb older = m.a * x.older + m.b * x.newer, newer = m.k * x.older + m.d * x.newer;
+            x = {older, newer, bit_length(older), bit_length(newer)};
+        };
+        combine(rp_);
+        combine(rq_);
+        unchecked_ = true;
+        if (std::max(rp_.bits_newer, rq_.bits_newer) > register_bits) to_limbs();
+    }
+
+    int step_in_registers(limb a) {
+        check_in_registers();
+        if (!advance_in_registers(rp_, a)) return 1;
+        if (!advance_in_registers(rq_, a)) return 2;
+        if (std::max(rp_.bits_newer, rq_.bits_newer) > register_bits) to_limbs();
+        return 0;
+    }
+
+    // As advance, for a quotient of one limb.
+    static bool advance_in_registers(short_pair& x, limb a) {
+        const int words = words_for_bits(x.bits_newer), a_words = words_for_bits(static_cast<int>(std::bit_width(a)));
+        if (words > 0 && a_words > 0 && words + a_words - 1 > lib.max_words) return false;
+        const dlimb value = x.older + a * x.newer;
+        const int bits = bit_length(value);
+        if (words_for_bits(bits) > lib.max_words) return false;
+        x = {x.newer, value, x.bits_newer, bits};
+        return true;
+    }
+
+    // What applying W checks, for the parts in registers.
+    void check_in_registers() {
+        if (!unchecked_) return;
+        unchecked_ = false;
+        if (past_combine(rp_) || past_combine(rq_)) liberror(error_overflow);
+    }
+
+    // The parts into limb arrays, for what registers do not hold. A check
+    // still owed is left to the next flush, as an identity W.
+    void to_limbs() {
+        if (!in_registers_) return;
+        in_registers_ = false;
+        p_ = in_limbs(rp_, limb_space(4), limb_space(5));
+        q_ = in_limbs(rq_, limb_space(6), limb_space(7));
+        if (unchecked_) {
+            const limb identity[2][2] = {{1, 0}, {0, 1}};
+            std::memcpy(w_, identity, sizeof w_);
+            pending_ = true;
+        }
+    }
+
+    static limb_pair in_limbs(const short_pair& x, limb* older, limb* newer) {
+        const auto store = [](limb* to, dlimb value) {
+            to[0] = static_cast<limb>(value);
+            to[1] = static_cast<limb>(value >> limb_bits);
+            return trimmed(to, 2);
+        };
+        return {older, newer, store(older, x.older), store(newer, x.newer), x.bits_older, x.bits_newer};
+    }
+
     // Words the newer of x may take once W is applied: at most the bits of
     // the larger part and of the sum of W's row for it.
     int bound_words(const limb_pair& x) const {
         return words_for_bits(std::max(x.bits_older, x.bits_newer) + std::bit_width(w_[1][0] + w_[1][1]));
     }
 
+    // Base div (top word + 1) of the newer part.
+    static mpdword headroom_over(mpword top) { return internal_base_value() / (mpdword{top} + 1); }
+    static mpdword headroom(const short_pair& x) {
+        const int words = words_for_bits(x.bits_newer);
+        return headroom_over(words > 0 ? static_cast<mpword>(x.newer >> ((words - 1) * word_size_bits)) : 0);
+    }
     static mpdword headroom(const limb_pair& x) {
         const int words = words_for_bits(x.bits_newer);
-        mpdword top = 0;
+        mpword top = 0;
         if (words > 0) {
             const int i = words - 1;
             top = static_cast<mpword>(x.newer[i / words_per_limb] >> (i % words_per_limb * word_size_bits));
         }
-        return internal_base_value() / (top + 1);
+        return headroom_over(top);
     }
 
     // older, newer = newer, older + a * newer, unless that is longer than
@@ -377,16 +489,21 @@ private:
     bool advance(limb_pair& x, const limb* a, int count) {
         const int words = words_for_bits(x.bits_newer), a_words = limb_words(a, count);
         if (words > 0 && a_words > 0 && words + a_words - 1 > lib.max_words) return false;
-        // spare = older, then a * newer added to it row by row.
-        const int product = words > 0 && a_words > 0 ? x.n_newer + count : 0;
-        const int n = std::max(x.n_older, product) + 1;
-        std::memcpy(spare_, x.older, sizeof(limb) * static_cast<std::size_t>(x.n_older));
-        std::memset(spare_ + x.n_older, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_older));
-        for (int j = 0; product > 0 && j < count; ++j) {
-            limb carry = addmul_row(spare_ + j, x.newer, x.n_newer, a[j]);
-            for (int i = j + x.n_newer; carry != 0; ++i) {
-                spare_[i] += carry;
-                carry = spare_[i] < carry ? 1 : 0;
+        int n = std::max(x.n_older, x.n_newer) + 1;
+        if (count <= 1) {
+            add_multiple(spare_, x.older, x.n_older, x.newer, x.n_newer, count == 1 ? a[0] : 0);
+        } else {
+            // spare = older, then a * newer added to it row by row.
+            const int product = words > 0 && a_words > 0 ? x.n_newer + count : 0;
+            n = std::max(x.n_older, product) + 1;
+            std::memcpy(spare_, x.older, sizeof(limb) * static_cast<std::size_t>(x.n_older));
+            std::memset(spare_ + x.n_older, 0, sizeof(limb) * static_cast<std::size_t>(n - x.n_older));
+            for (int j = 0; product > 0 && j < count; ++j) {
+                limb carry = addmul_row(spare_ + j, x.newer, x.n_newer, a[j]);
+                for (int i = j + x.n_newer; carry != 0; ++i) {
+                    spare_[i] += carry;
+                    carry = spare_[i] < carry ? 1 : 0;
+                }
             }
         }
         const int length = trimmed(spare_, n), bits = limb_bit_length(spare_, length);
@@ -409,9 +526,7 @@ private:
         pending_ = false;
         apply_pending(p_);
         apply_pending(q_);
-        const int most = word_limit();
-        for (const limb_pair* x : {&p_, &q_})
-            if (words_for_bits(std::max(x->bits_older, x->bits_newer)) > most) liberror(error_overflow);
+        if (past_combine(p_) || past_combine(q_)) liberror(error_overflow);
     }
 
     void apply_pending(limb_pair& x) {
@@ -437,6 +552,8 @@ private:
 
     const limb_quotients& g_;
     limb* spare_;
+    bool in_registers_ = true, unchecked_ = false;
+    short_pair rp_{0, 1, 0, 1}, rq_{1, 0, 1, 0};
     limb_pair p_{}, q_{};
     limb w_[2][2] = {};
     bool pending_ = false;
