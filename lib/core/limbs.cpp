@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace korvex::inline KORVEX_WORD_NAMESPACE {
@@ -212,9 +213,8 @@ namespace {
 
 // The batch of every quotient the leading parts x >= y decide.
 lehmer_batch leading_batch(std::int64_t x, std::int64_t y) {
-    lehmer_batch m;
-    for (std::int64_t q = 0; lehmer_next(x, y, m, q);) {}
-    return m;
+    int count = 0;
+    return lehmer_run(x, y, nullptr, std::numeric_limits<int>::max(), count);
 }
 
 }  // namespace

@@ -194,54 +194,77 @@ struct lehmer_batch {
 // kernels below take.
 inline constexpr int leading_bits = 62;
 
-// One Euclidean step on the leading parts x >= y (of at most 62 bits: the
-// same bits of two numbers, with less than one unit of each cut off below)
-// under the batch m so far, whose rows give x and y. A true remainder is its
-// leading part plus the cut-off parts weighted by its row, so it may fall
-// below that part only through the row's negative cofactor; the rows of
-// consecutive remainders have opposite signs. The quotient of x by y is
-// therefore the true one when the new remainder r covers the negative
-// cofactor of its row (the true remainder is then not negative) and y - r
-// covers the growth of its positive one (it is then below y): Jebelean's
-// condition. When it holds, the step is taken (x, y and m updated) and true
-// returned with the quotient in q. Every cofactor of the leading parts'
-// sequence is at most the first x, so below 2^62, and nothing overflows.
-// With `loose`, each part may also be off by up to half a unit either way (it
-// was read from a few top limbs of numbers that a batch has just changed):
-// the cut-off parts then lie between -1/2 and 3/2 units, and each cofactor is
-// weighted by how far its sign lets it move the true value down.
-// Inline, as the inner step of every walk and gcd.
-template <bool loose = false>
-inline bool lehmer_next(std::int64_t& x, std::int64_t& y, lehmer_batch& m, std::int64_t& q) {
-    if (y == 0) return false;
-    // A hardware division, not a few subtractions first: how many a quotient
-    // takes is as good as random, and the branch mispredicted about once a
-    // step, which costs more than a division on current processors.
-    q = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) / static_cast<std::uint64_t>(y));
-    const std::int64_t r = x - q * y;
-    const std::int64_t c = m.a - q * m.c, d = m.b - q * m.d;
-    const bool c_positive = c > 0;
-    const std::int64_t sink = c_positive ? -d : -c;
-    const std::int64_t growth = c_positive ? c - m.c : d - m.d;
+// Euclidean steps on the leading parts x >= y (of at most 62 bits: the same
+// bits of two numbers, with less than one unit of each cut off below). A true
+// remainder is its leading part plus the cut-off parts weighted by its row of
+// the batch, so it may fall below that part only through the row's negative
+// cofactor; the rows of consecutive remainders have opposite signs. The
+// quotient of a step is therefore the true one when the new remainder r
+// covers the negative cofactor (sink) of its row (the true remainder is then
+// not negative) and y - r covers the growth of its positive one (rise), by
+// the same column of the row before (it is then below y): Jebelean's
+// condition. With `loose`, each part may also be off by up to half a unit
+// either way (it was read from a few top limbs of numbers that a batch has
+// just changed): the cut-off parts then lie between -1/2 and 3/2 units, and
+// each cofactor is weighted by how far its sign lets it move the true value
+// down. The arguments are magnitudes, the row before's as rise_before and
+// sink_before by column.
+template <bool loose>
+inline bool quotient_decided(std::int64_t y, std::int64_t r, std::int64_t rise, std::int64_t sink,
+                             std::int64_t rise_before, std::int64_t sink_before) {
+    const std::int64_t growth = rise + rise_before;
     if constexpr (!loose) {
-        if (sink > r || growth > y - r) return false;
+        return sink <= r && growth <= y - r;
     } else {
-        // 2r >= rise + 3 sink and 2(y - r) >= 3 growth + fall, for the new
-        // row's positive cofactor (rise) and the other difference of the rows
-        // (fall); a growth or fall above y fails at once, which keeps the
-        // sums below 2^64.
-        const std::int64_t rise = c_positive ? c : d, fall = c_positive ? m.d - d : m.c - c;
+        // 2r >= rise + 3 sink and 2(y - r) >= 3 growth + fall, fall being the
+        // other column's difference of the rows; a growth or fall above y
+        // fails at once, which keeps the sums below 2^64.
+        const std::int64_t fall = sink + sink_before;
         if (growth > y || fall > y) return false;
         using wide_sum = std::uint64_t;
         const auto twice = [](std::int64_t v) { return 2 * static_cast<wide_sum>(v); };
-        if (static_cast<wide_sum>(rise) + 3 * static_cast<wide_sum>(sink) > twice(r) ||
-            3 * static_cast<wide_sum>(growth) + static_cast<wide_sum>(fall) > twice(y - r))
-            return false;
+        return static_cast<wide_sum>(rise) + 3 * static_cast<wide_sum>(sink) <= twice(r) &&
+               3 * static_cast<wide_sum>(growth) + static_cast<wide_sum>(fall) <= twice(y - r);
     }
-    m = {m.c, m.d, c, d};
-    x = y;
-    y = r;
-    return true;
+}
+
+// Every step the leading parts x >= y decide, at most `most`: their batch,
+// with their number in count and their quotients in quotients[0..count)
+// unless that is null. Every cofactor of the leading parts' sequence is at
+// most the first x, so below 2^62, and nothing overflows. The cofactors are
+// kept as magnitudes, A, B = C, D and C, D = A + q C, B + q D, as the signs of
+// the rows alternate: (+, -) for the row that an even number of steps brings,
+// (-, +) for an odd one. The loop takes the two kinds of step in turn, so
+// that no step asks which kind it is. Inline, as the inner loop of every walk
+// and gcd.
+template <bool loose = false>
+inline lehmer_batch lehmer_run(std::int64_t x, std::int64_t y, std::int64_t* quotients, int most, int& count) {
+    std::int64_t a = 1, b = 0, c = 0, d = 1;
+    int n = 0;
+    const auto step = [&](bool even) {
+        if (n == most || y == 0) return false;
+        // A hardware division, not a few subtractions first: how many a
+        // quotient takes is as good as random, and the branch mispredicted
+        // about once a step, which costs more than a division on current
+        // processors.
+        const auto q = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) / static_cast<std::uint64_t>(y));
+        const std::int64_t r = x - q * y, next_c = a + q * c, next_d = b + q * d;
+        if (even ? !quotient_decided<loose>(y, r, next_c, next_d, c, d)
+                 : !quotient_decided<loose>(y, r, next_d, next_c, d, c))
+            return false;
+        a = c;
+        b = d;
+        c = next_c;
+        d = next_d;
+        x = y;
+        y = r;
+        if (quotients != nullptr) quotients[n] = q;
+        ++n;
+        return true;
+    };
+    while (step(true) && step(false)) {}
+    count = n;
+    return n % 2 == 0 ? lehmer_batch{a, -b, -c, d} : lehmer_batch{-a, b, c, -d};
 }
 
 // first[0..n] = a u + b v and second[0..n] = c u + d v for u[0..nu) and

@@ -48,6 +48,37 @@ struct batch_cofactors {
         return k + d > lim;
     }
 
+    // take for run[from..), while its quotients join the batch (limits) and
+    // the batch is not full: returns the index after the last one taken and
+    // sets full. The same steps, kept in registers and with one product per
+    // quotient for both the bound and the new D.
+    std::size_t take_run(std::span<const std::int64_t> run, std::size_t from, const batch_limits& limits, mpdword lim,
+                         bool& full) {
+        mpdword a0 = a, b0 = b, k0 = k, d0 = d;
+        std::size_t i = from;
+        bool grown = full;
+        while (!grown && i < run.size()) {
+            const std::int64_t q = run[i];
+            if (static_cast<std::uint64_t>(q) >= limits.least_too_big) break;
+            const mpdword qd = static_cast<mpdword>(q) * d0;
+            if (qd + d0 > limits.bound) break;
+            const mpdword next_d = b0 + qd, next_k = a0 + static_cast<mpdword>(q) * k0;
+            b0 = d0;
+            d0 = next_d;
+            a0 = k0;
+            k0 = next_k;
+            grown = k0 + d0 > lim;
+            ++i;
+        }
+        a = a0;
+        b = b0;
+        k = k0;
+        d = d0;
+        if ((i - from) % 2 != 0) odd = !odd;
+        full = grown;
+        return i;
+    }
+
     // A, B, K and D with their signs.
     std::array<cofactor, 4> with_signs() const {
         const auto signed_as = [](mpdword x, bool negative) {
@@ -138,8 +169,7 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
                 const std::span<const std::int64_t> run = g.ahead(i);
                 std::size_t taken = 0;
                 for (;;) {
-                    while (!full && taken < run.size() && !batch.too_big(run[taken], m.d))
-                        full = m.take(static_cast<mpdword>(run[taken++]), lim);
+                    taken = m.take_run(run, taken, batch, lim, full);
                     if (full || near || taken == run.size() || batch.too_big(run[taken], 1)) break;
                     // The run's next quotient starts a batch. Far from the
                     // limit this one is closed here, as the loop would close

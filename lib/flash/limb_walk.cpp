@@ -179,11 +179,9 @@ private:
     // which is still valid.
     template <bool loose>
     lehmer_batch find_quotients(std::int64_t u, std::int64_t v) {
-        std::int64_t q = 0;
-        lehmer_batch m;
-        int found = found_;
-        while (found < batch_capacity && lehmer_next<loose>(u, v, m, q)) found_quotients_[found++] = q;
-        found_ = found;
+        int count = 0;
+        const lehmer_batch m = lehmer_run<loose>(u, v, found_quotients_ + found_, batch_capacity - found_, count);
+        found_ += count;
         return m;
     }
 
@@ -276,9 +274,10 @@ struct limb_pair {
 };
 
 // The same pair while both parts are short enough to be held in two limbs.
+// Only the newer part's length is kept; the older one's is seldom asked for.
 struct short_pair {
     dlimb older, newer;
-    int bits_older, bits_newer;
+    int bits_newer;
 };
 
 int bit_length(dlimb x) {
@@ -289,10 +288,11 @@ int bit_length(dlimb x) {
 
 // A part of more words than combine allows is the overflow that build's batch
 // would have reported.
-template <class Pair>
-bool past_combine(const Pair& x) {
-    return words_for_bits(std::max(x.bits_older, x.bits_newer)) > word_limit();
+bool past_combine(int bits_older, int bits_newer) {
+    return words_for_bits(std::max(bits_older, bits_newer)) > word_limit();
 }
+bool past_combine(const limb_pair& x) { return past_combine(x.bits_older, x.bits_newer); }
+bool past_combine(const short_pair& x) { return past_combine(bit_length(x.older), x.bits_newer); }
 
 // The convergents, held in two limbs each while they are short (a walk to a
 // rounded result of a few words stays there), then in limbs (arrays 4 to 8)
@@ -317,34 +317,11 @@ public:
         return 0;
     }
 
-    void apply(const batch_cofactors& m) {
-        if (in_registers_) {
+    [[gnu::always_inline]] void apply(const batch_cofactors& m) {
+        if (in_registers_)
             apply_in_registers(m);
-            return;
-        }
-        const limb batch[2][2] = {{m.a, m.b}, {m.k, m.d}};
-        if (!pending_) {
-            std::memcpy(w_, batch, sizeof w_);
-            pending_ = true;
-            return;
-        }
-        // The product batch * W, unless an entry would reach 2^62 (the limb
-        // kernel's bound on cofactors): then W is applied first.
-        dlimb product[2][2];
-        bool fits = true;
-        for (int i = 0; i < 2; ++i)
-            for (int j = 0; j < 2; ++j) {
-                product[i][j] = static_cast<dlimb>(batch[i][0]) * w_[0][j] + static_cast<dlimb>(batch[i][1]) * w_[1][j];
-                fits = fits && product[i][j] < (dlimb{1} << 62);
-            }
-        if (!fits) {
-            flush();
-            std::memcpy(w_, batch, sizeof w_);
-            pending_ = true;
-            return;
-        }
-        for (int i = 0; i < 2; ++i)
-            for (int j = 0; j < 2; ++j) w_[i][j] = static_cast<limb>(product[i][j]);
+        else
+            apply_in_limbs(m);
     }
 
     int length_from(int least) {
@@ -401,10 +378,37 @@ private:
     // step can take a part past 2^127.
     static constexpr int register_bits = 2 * limb_bits - 32;
 
+    // apply once the parts are in limbs: W takes the batch.
+    void apply_in_limbs(const batch_cofactors& m) {
+        const limb batch[2][2] = {{m.a, m.b}, {m.k, m.d}};
+        if (!pending_) {
+            std::memcpy(w_, batch, sizeof w_);
+            pending_ = true;
+            return;
+        }
+        // The product batch * W, unless an entry would reach 2^62 (the limb
+        // kernel's bound on cofactors): then W is applied first.
+        dlimb product[2][2];
+        bool fits = true;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                product[i][j] = static_cast<dlimb>(batch[i][0]) * w_[0][j] + static_cast<dlimb>(batch[i][1]) * w_[1][j];
+                fits = fits && product[i][j] < (dlimb{1} << 62);
+            }
+        if (!fits) {
+            flush();
+            std::memcpy(w_, batch, sizeof w_);
+            pending_ = true;
+            return;
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) w_[i][j] = static_cast<limb>(product[i][j]);
+    }
+
     void apply_in_registers(const batch_cofactors& m) {
         const auto combine = [&m](short_pair& x) {
             const dlimb older = m.a * x.older + m.b * x.newer, newer = m.k * x.older + m.d * x.newer;
-            x = {older, newer, bit_length(older), bit_length(newer)};
+            x = {older, newer, bit_length(newer)};
         };
         combine(rp_);
         combine(rq_);
@@ -427,7 +431,7 @@ private:
         const dlimb value = x.older + a * x.newer;
         const int bits = bit_length(value);
         if (words_for_bits(bits) > lib.max_words) return false;
-        x = {x.newer, value, x.bits_newer, bits};
+        x = {x.newer, value, bits};
         return true;
     }
 
@@ -458,7 +462,7 @@ private:
             to[1] = static_cast<limb>(value >> limb_bits);
             return trimmed(to, 2);
         };
-        return {older, newer, store(older, x.older), store(newer, x.newer), x.bits_older, x.bits_newer};
+        return {older, newer, store(older, x.older), store(newer, x.newer), bit_length(x.older), x.bits_newer};
     }
 
     // Words the newer of x may take once W is applied: at most the bits of
@@ -553,7 +557,7 @@ private:
     const limb_quotients& g_;
     limb* spare_;
     bool in_registers_ = true, unchecked_ = false;
-    short_pair rp_{0, 1, 0, 1}, rq_{1, 0, 1, 0};
+    short_pair rp_{0, 1, 1}, rq_{1, 0, 0};
     limb_pair p_{}, q_{};
     limb w_[2][2] = {};
     bool pending_ = false;

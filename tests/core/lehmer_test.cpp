@@ -36,18 +36,32 @@ void check_steps(gmp_randclass& rng, int trials) {
         std::int64_t x = leading_part(a, offset(), shift), y = leading_part(b, offset(), shift);
         if (x < y) continue;
         const mpz_class a0 = a, b0 = b;
-        lehmer_batch m;
-        std::int64_t q = 0;
-        while (lehmer_next<loose>(x, y, m, q)) {
+        std::int64_t quotients[128];
+        int count = 0;
+        const lehmer_batch m = lehmer_run<loose>(x, y, quotients, 128, count);
+        // The rows after half the steps, for a run cut short there.
+        const int half_count = count / 2;
+        mpz_class a_half = a, b_half = b;
+        for (int i = 0; i < count; ++i) {
             ASSERT_NE(b, 0);
             const mpz_class true_quotient = a / b;
-            ASSERT_EQ(mpz_class(static_cast<long>(q)), true_quotient) << a0 << " / " << b0 << ", step " << steps;
+            ASSERT_EQ(mpz_class(static_cast<long>(quotients[i])), true_quotient) << a0 << " / " << b0 << ", step " << i;
             a -= true_quotient * b;
             swap(a, b);
-            ASSERT_EQ(mpz_class(static_cast<long>(m.a)) * a0 + mpz_class(static_cast<long>(m.b)) * b0, a);
-            ASSERT_EQ(mpz_class(static_cast<long>(m.c)) * a0 + mpz_class(static_cast<long>(m.d)) * b0, b);
-            ++steps;
+            if (i + 1 == half_count) {
+                a_half = a;
+                b_half = b;
+            }
         }
+        const auto rows_give = [&](const lehmer_batch& batch, const mpz_class& first, const mpz_class& second) {
+            EXPECT_EQ(mpz_class(static_cast<long>(batch.a)) * a0 + mpz_class(static_cast<long>(batch.b)) * b0, first);
+            EXPECT_EQ(mpz_class(static_cast<long>(batch.c)) * a0 + mpz_class(static_cast<long>(batch.d)) * b0, second);
+        };
+        rows_give(m, a, b);
+        int cut_count = 0;
+        rows_give(lehmer_run<loose>(x, y, nullptr, half_count, cut_count), a_half, b_half);
+        EXPECT_EQ(cut_count, half_count);
+        steps += count;
     }
     // About 12 steps a batch for these operands (a third of them open on a
     // quotient of 1 and a huge one); far fewer means the condition refuses
