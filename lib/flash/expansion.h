@@ -37,45 +37,30 @@ struct batch_cofactors {
     mpdword a = 1, b = 0, k = 0, d = 1;
     bool odd = false;
 
-    // One more step, by quotient q; true once the batch has grown past lim.
-    bool take(mpdword q, mpdword lim) {
-        const mpdword next_d = b + q * d, next_k = a + q * k;
+    // One more step, by quotient q, if it can join the batch (limits): true,
+    // and full set once the batch has grown past lim; false, nothing changed,
+    // when it cannot.
+    bool join(std::int64_t q, const batch_limits& limits, mpdword lim, bool& full) {
+        mpdword qd = 0;
+        if (!limits.joins(q, d, qd)) return false;
+        const mpdword next_d = b + qd, next_k = a + static_cast<mpdword>(q) * k;
         b = d;
         d = next_d;
         a = k;
         k = next_k;
         odd = !odd;
-        return k + d > lim;
+        full = k + d > lim;
+        return true;
     }
 
-    // take for run[from..), while its quotients join the batch (limits) and
-    // the batch is not full: returns the index after the last one taken and
-    // sets full. The same steps, kept in registers and with one product per
-    // quotient for both the bound and the new D.
+    // join for run[from..) while the batch is not full: the index after the
+    // last quotient taken. The steps run on a copy, which stays in registers.
     std::size_t take_run(std::span<const std::int64_t> run, std::size_t from, const batch_limits& limits, mpdword lim,
                          bool& full) {
-        mpdword a0 = a, b0 = b, k0 = k, d0 = d;
+        batch_cofactors batch = *this;
         std::size_t i = from;
-        bool grown = full;
-        while (!grown && i < run.size()) {
-            const std::int64_t q = run[i];
-            if (static_cast<std::uint64_t>(q) >= limits.least_too_big) break;
-            const mpdword qd = static_cast<mpdword>(q) * d0;
-            if (qd + d0 > limits.bound) break;
-            const mpdword next_d = b0 + qd, next_k = a0 + static_cast<mpdword>(q) * k0;
-            b0 = d0;
-            d0 = next_d;
-            a0 = k0;
-            k0 = next_k;
-            grown = k0 + d0 > lim;
-            ++i;
-        }
-        a = a0;
-        b = b0;
-        k = k0;
-        d = d0;
-        if ((i - from) % 2 != 0) odd = !odd;
-        full = grown;
+        while (!full && i < run.size() && batch.join(run[i], limits, lim, full)) ++i;
+        *this = batch;
         return i;
     }
 
@@ -191,11 +176,10 @@ void cut_expansion(Quotients& g, Convergents& c, bignum p) {
                 }
             }
             q = g(i);
-            if (q < 0 || batch.too_big(q, m.d)) {
+            if (q < 0 || !m.join(q, batch, lim, full)) {
                 near = false;
                 break;
             }
-            full = m.take(static_cast<mpdword>(q), lim);
             i = next_index(i);
             if (full) break;
         }

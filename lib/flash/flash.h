@@ -31,7 +31,7 @@ inline mpword magnitude(cofactor c) { return static_cast<mpword>(c < 0 ? -static
 // is a quotient the generator left in its number (q = size_limit), or the
 // product q * |d| would leave the cofactors' range. With d = 1 it tells the
 // quotients that are taken in a single step.
-// q >= bound div |d| is tested as (q + 1) |d| > bound, without a division;
+// q >= bound div |d| is tested as q |d| + |d| > bound, without a division;
 // a q of the bound or more (where the product could wrap) is too big anyway.
 // batch_limits reads the two bounds once, for a loop over many quotients,
 // and keeps the smaller, which a q of either bound reaches. q is compared
@@ -43,7 +43,14 @@ struct batch_limits {
         std::min(static_cast<std::uint64_t>(lib.size_limit), static_cast<std::uint64_t>(bound));
 
     bool too_big(std::int64_t q, mpdword d_magnitude) const {
-        return static_cast<std::uint64_t>(q) >= least_too_big || (static_cast<mpdword>(q) + 1) * d_magnitude > bound;
+        mpdword product = 0;
+        return !joins(q, d_magnitude, product);
+    }
+    // Not too_big, with q * |d| in product for the new cofactor.
+    bool joins(std::int64_t q, mpdword d_magnitude, mpdword& product) const {
+        if (static_cast<std::uint64_t>(q) >= least_too_big) return false;
+        product = static_cast<mpdword>(q) * d_magnitude;
+        return product + d_magnitude <= bound;
     }
 };
 inline bool too_big_for_batch(std::int64_t q, cofactor d) { return batch_limits{}.too_big(q, magnitude(d)); }
