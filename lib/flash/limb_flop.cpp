@@ -132,9 +132,8 @@ int words_of(const word_part& p) { return p.count; }
 
 bool is_one(const limb_part& p) { return p.count == 1 && p.limbs[0] == 1; }
 
-bool same(const limb_part& a, const limb_part& b) {
-    return a.count == b.count && std::equal(a.limbs, a.limbs + a.count, b.limbs);
-}
+// Compared from the top, where unequal parts nearly always differ at once.
+bool same(const limb_part& a, const limb_part& b) { return compare_limbs(a.limbs, a.count, b.limbs, b.count) == 0; }
 
 // x = the signed value s, as a double-length workspace number.
 void store(bignum x, const signed_part& s) {
