@@ -339,22 +339,8 @@ public:
         return f < least ? 0 : f;
     }
 
-    mpdword headroom_p() {
-        if (in_registers_) {
-            check_in_registers();
-            return headroom(rp_);
-        }
-        flush();
-        return headroom(p_);
-    }
-    mpdword headroom_q() {
-        if (in_registers_) {
-            check_in_registers();
-            return headroom(rq_);
-        }
-        flush();
-        return headroom(q_);
-    }
+    mpdword headroom_p() { return headroom_now(rp_, p_); }
+    mpdword headroom_q() { return headroom_now(rq_, q_); }
 
     // The convergents are positive, so their magnitudes pack as they stand.
     void pack_refused(bignum z) {
@@ -469,6 +455,17 @@ private:
     // the larger part and of the sum of W's row for it.
     int bound_words(const limb_pair& x) const {
         return words_for_bits(std::max(x.bits_older, x.bits_newer) + std::bit_width(w_[1][0] + w_[1][1]));
+    }
+
+    // The headroom of a pair, held in registers or in limbs, once the check
+    // or the product owed has been made.
+    mpdword headroom_now(const short_pair& in_registers, const limb_pair& in_limbs) {
+        if (in_registers_) {
+            check_in_registers();
+            return headroom(in_registers);
+        }
+        flush();
+        return headroom(in_limbs);
     }
 
     // Base div (top word + 1) of the newer part.
