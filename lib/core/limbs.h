@@ -70,6 +70,13 @@ inline int compare_limbs(const limb* x, int nx, const limb* y, int ny) {
     return 0;
 }
 
+// to[0..n) = from[0..n), with a zero limb above; returns to.
+inline limb* copy_limbs(limb* to, const limb* from, int n) {
+    std::memcpy(to, from, sizeof(limb) * static_cast<std::size_t>(n));
+    to[n] = 0;
+    return to;
+}
+
 // r[0..n) = a[0..n) * b; returns the carry limb.
 inline limb mul_row(limb* r, const limb* a, int n, limb b) {
     limb carry = 0;

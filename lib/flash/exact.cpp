@@ -45,34 +45,12 @@ int give_up_bits(int a_bits, int b_bits, int words) {
     return low;
 }
 
-// to[0..n) = from[0..n), with a zero limb above.
-limb* copy_limbs(limb* to, const limb* from, int n) {
-    std::memcpy(to, from, sizeof(limb) * static_cast<std::size_t>(n));
-    to[n] = 0;
-    return to;
-}
-
 // x = x / g exactly, the quotient into q (room for x's limbs and one more).
 void divide_exactly(limb_part& x, limb* g, int g_count, limb* q) {
     std::memset(q, 0, sizeof(limb) * static_cast<std::size_t>(x.count + 1));
     divide_limbs(x.limbs, x.count, g, g_count, q);
     x.limbs = q;
     x.count = trimmed(q, x.count);
-}
-
-// z = num/den packed as fpack packs a numerator and a denominator (1 as a
-// numerator takes no words; a denominator of 1 leaves an integer), with the
-// sign; z's words above the new ones are cleared.
-void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignum z) {
-    const int old = numwords(z);
-    const int num_words = limb_words(num.limbs, num.count), den_words = limb_words(den.limbs, den.count);
-    const bool unit_den = den.count == 1 && den.limbs[0] == 1;
-    const int k = !unit_den && num.count == 1 && num.limbs[0] == 1 ? 0 : num_words;
-    const int m = unit_den ? 0 : den_words;
-    std::memcpy(z + 1, num.limbs, static_cast<std::size_t>(k) * sizeof(mpword));
-    std::memcpy(z + 1 + k, den.limbs, static_cast<std::size_t>(m) * sizeof(mpword));
-    if (old > k + m) std::memset(z + 1 + k + m, 0, static_cast<std::size_t>(old - k - m) * sizeof(mpword));
-    z[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
 
 // x = x / g for a part of one limb, the quotient into q as divide_exactly
@@ -140,6 +118,18 @@ bool exact_quotient(bignum num, bignum den, bool negative, bignum z) {
         store_magnitude(den, d.limbs, d.count, 2 * lib.max_words + 1);
     }
     return false;
+}
+
+void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignum z) {
+    const int old = numwords(z);
+    const int num_words = limb_words(num.limbs, num.count), den_words = limb_words(den.limbs, den.count);
+    const bool unit_den = den.count == 1 && den.limbs[0] == 1;
+    const int k = !unit_den && num.count == 1 && num.limbs[0] == 1 ? 0 : num_words;
+    const int m = unit_den ? 0 : den_words;
+    std::memcpy(z + 1, num.limbs, static_cast<std::size_t>(k) * sizeof(mpword));
+    std::memcpy(z + 1 + k, den.limbs, static_cast<std::size_t>(m) * sizeof(mpword));
+    if (old > k + m) std::memset(z + 1 + k + m, 0, static_cast<std::size_t>(old - k - m) * sizeof(mpword));
+    z[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
 
 }  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -88,10 +88,21 @@ struct limb_part {
 // moved to limb arrays 6 and 7.
 bool exact_limbs(limb_part& num, limb_part& den, bool negative, bignum z);
 
+// z = num/den (non-zero magnitudes) packed as fpack packs a numerator and a
+// denominator (1 as a numerator takes no words; a denominator of 1 leaves an
+// integer), with the sign; z's words above the new ones are cleared. The
+// caller has made fpack's checks.
+void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignum z);
+
 // The walk of round: z = scratch5/scratch6 (positive integers, which it
 // consumes) by its continued fraction, with the sign. The caller holds round's
 // trace.
 void walk_quotient(bool negative, bignum z);
+
+// The same walk of num/den (magnitudes in limbs, outside limb arrays 0 to 3),
+// where the limb walk applies: the full base, no trace printed, z not a
+// workspace number. scratch5 and scratch6 are left alone.
+void walk_limbs(const limb_part& num, const limb_part& den, bool negative, bignum z);
 
 // True when z is one of the workspace numbers the flash routines use (the
 // limb paths, which keep their state elsewhere, leave such a z to the others).
@@ -107,6 +118,8 @@ inline bool is_workspace(bignum z) {
 // sign left to the caller. Returns false, having changed nothing, when it does
 // not apply. The caller holds round's trace.
 bool limb_walk(bignum z);
+// limb_walk of num/den, for walk_limbs.
+void limb_walk(const limb_part& num, const limb_part& den, bignum z);
 
 // flop on limbs for the full base; returns false, having changed nothing, when
 // it does not apply (the general flop then runs). The caller holds the trace.

@@ -1,9 +1,9 @@
 // flop in the full base on 64-bit limbs: the parts of x and y are read where
 // they lie, the cross products and their sums are formed on limbs, and a
-// result that comes out exact is reduced and packed without leaving them.
-// Only the quotients that round treats specially (a zero or unit denominator,
-// equal parts) and the ones to be rounded reach the workspace numbers, as the
-// general flop leaves them there, so every result is the general one.
+// result that comes out exact is reduced and packed, or one to be rounded
+// walked, without leaving them. Only the quotients that round treats
+// specially (a zero or unit denominator, equal parts) go to the workspace
+// numbers and round itself. Every result is the general one.
 #include "flash.h"
 
 #include <algorithm>
@@ -183,10 +183,7 @@ bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     }
     traced rounding(TRACE_ROUND);
     const bool negative = num.negative != den.negative;
-    if (exact_limbs(num.magnitude, den.magnitude, negative, z)) return true;
-    store(internals.scratch5, {num.magnitude, false});
-    store(internals.scratch6, {den.magnitude, false});
-    walk_quotient(negative, z);
+    if (!exact_limbs(num.magnitude, den.magnitude, negative, z)) walk_limbs(num.magnitude, den.magnitude, negative, z);
     return true;
 }
 

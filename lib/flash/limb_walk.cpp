@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -82,6 +83,14 @@ public:
         na_ = trimmed(a_, load_magnitude(a_, num));
         nb_ = trimmed(b_, load_magnitude(b_, den));
     }
+    // Magnitudes already in limbs, outside arrays 0 to 3.
+    limb_quotients(const limb_part& num, const limb_part& den)
+        : a_(copy_limbs(limb_space(0), num.limbs, num.count)),
+          b_(copy_limbs(limb_space(1), den.limbs, den.count)),
+          spare_(limb_space(2)),
+          big_(limb_space(3)),
+          na_(num.count),
+          nb_(den.count) {}
 
     // Inline into the walk: most calls hand out a quotient of the batch
     // found ahead.
@@ -349,6 +358,7 @@ public:
         fpack(internals.scratch1, internals.scratch4, z);
     }
     void pack(bignum z) {
+        if (in_registers_ && pack_in_registers(z)) return;
         to_limbs();
         flush();
         to_words();
@@ -418,6 +428,22 @@ private:
         const int bits = bit_length(value);
         if (words_for_bits(bits) > lib.max_words) return false;
         x = {x.newer, value, bits};
+        return true;
+    }
+
+    // pack for parts in registers, straight into z, where fpack would find
+    // nothing to report (a part in registers is far shorter than the longest
+    // denominator): false, with nothing changed, where it might.
+    bool pack_in_registers(bignum z) {
+        check_in_registers();
+        if (lib.err_code != 0) return false;
+        const auto counted = [](dlimb x) { return x == 1 ? 0 : words_for_bits(bit_length(x)); };  // as ffits
+        const bool newer = counted(rp_.newer) + counted(rq_.newer) <= lib.max_words;
+        const dlimb num = newer ? rp_.newer : rp_.older, den = newer ? rq_.newer : rq_.older;
+        if (num == 0 || den == 0 || counted(num) + counted(den) > flash_limit()) return false;
+        limb num_limbs[2] = {static_cast<limb>(num), static_cast<limb>(num >> limb_bits)},
+             den_limbs[2] = {static_cast<limb>(den), static_cast<limb>(den >> limb_bits)};
+        pack_limbs({num_limbs, trimmed(num_limbs, 2)}, {den_limbs, trimmed(den_limbs, 2)}, false, z);
         return true;
     }
 
@@ -562,14 +588,29 @@ private:
 
 }  // namespace
 
-bool limb_walk(bignum z) {
-    if (!limbs_available || lib.word_base != 0 || lib.trace_print || is_workspace(z)) return false;
+namespace {
+
+// The walk of the quotients' expansion into z, under build's trace.
+template <class... Parts>
+void walk(bignum z, const Parts&... num_den) {
     traced routine(TRACE_BUILD);
-    if (!routine) return true;
-    limb_quotients quotients(internals.scratch5, internals.scratch6);
+    if (!routine) return;
+    limb_quotients quotients(num_den...);
     limb_convergents c(quotients);
     cut_expansion(quotients, c, z);
+}
+
+}  // namespace
+
+bool limb_walk(bignum z) {
+    if (!limbs_available || lib.word_base != 0 || lib.trace_print || is_workspace(z)) return false;
+    walk(z, internals.scratch5, internals.scratch6);
     return true;
+}
+
+void limb_walk(const limb_part& num, const limb_part& den, bignum z) {
+    assert(limbs_available && lib.word_base == 0 && !lib.trace_print && !is_workspace(z));
+    walk(z, num, den);
 }
 
 }  // namespace korvex::inline KORVEX_WORD_NAMESPACE

@@ -76,9 +76,23 @@ void round(bignum a, bignum b, bignum z) {
     }
 }
 
+namespace {
+
+// A walk gives the magnitude; the sign follows unless it failed.
+void give_sign(bool negative, bignum z) {
+    if (negative && lib.err_code == 0) numneg(z, z);
+}
+
+}  // namespace
+
 void walk_quotient(bool negative, bignum z) {
     if (!limb_walk(z)) build(z, gen_ratio);
-    if (negative && lib.err_code == 0) numneg(z, z);
+    give_sign(negative, z);
+}
+
+void walk_limbs(const limb_part& num, const limb_part& den, bool negative, bignum z) {
+    limb_walk(num, den, z);
+    give_sign(negative, z);
 }
 
 }  // namespace korvex::inline KORVEX_WORD_NAMESPACE
