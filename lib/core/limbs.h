@@ -235,38 +235,35 @@ inline bool quotient_decided(std::int64_t y, std::int64_t r, std::int64_t rise, 
     }
 }
 
-// A run of Lehmer steps under way: the leading parts, the magnitudes of the
-// batch's cofactors, A, B and C, D by rows, and the steps taken.
-struct lehmer_run_state {
-    std::int64_t x, y;
-    std::int64_t a = 1, b = 0, c = 0, d = 1;
-    int n = 0;
-};
-
-// One step of a run, unless `most` are taken, y is 0 or the leading parts do
-// not decide the quotient; even says that an even number have been taken.
-// The signs of the rows alternate, (+, -) for the row that an even number of
-// steps brings and (-, +) for an odd one, so the magnitudes go A, B = C, D and
-// C, D = A + q C, B + q D.
+// One step of a run, unless `most` are taken, the smaller part is 0 or the
+// leading parts do not decide the quotient; even says that an even number
+// have been taken. A run is kept in place: the larger part is divided by the
+// smaller and replaced by the remainder, and its row of the batch's
+// cofactors (first, second, as magnitudes) by the new row, so that a step
+// moves nothing and the next divides the other way. The signs of the rows
+// alternate, (+, -) for the row that an even number of steps brings and
+// (-, +) for an odd one, so the new row is the old one plus q times the
+// smaller part's.
 template <bool loose, bool even>
-[[gnu::always_inline]] inline bool lehmer_step(lehmer_run_state& s, std::int64_t* quotients, int most) {
-    if (s.n == most || s.y == 0) return false;
+[[gnu::always_inline]] inline bool lehmer_step(std::int64_t& larger, std::int64_t smaller, std::int64_t& first,
+                                               std::int64_t& second, std::int64_t smaller_first,
+                                               std::int64_t smaller_second, int& n, std::int64_t* quotients, int most) {
+    if (n == most || smaller == 0) return false;
     // A hardware division, not a few subtractions first: how many a quotient
     // takes is as good as random, and the branch mispredicted about once a
     // step, which costs more than a division on current processors.
-    const auto q = static_cast<std::int64_t>(static_cast<std::uint64_t>(s.x) / static_cast<std::uint64_t>(s.y));
-    const std::int64_t r = s.x - q * s.y, next_c = s.a + q * s.c, next_d = s.b + q * s.d;
-    const bool decided = even ? quotient_decided<loose>(s.y, r, next_c, next_d, s.c, s.d)
-                              : quotient_decided<loose>(s.y, r, next_d, next_c, s.d, s.c);
+    const auto q = static_cast<std::int64_t>(static_cast<std::uint64_t>(larger) / static_cast<std::uint64_t>(smaller));
+    const std::int64_t r = larger - q * smaller, next_first = first + q * smaller_first,
+                       next_second = second + q * smaller_second;
+    const bool decided =
+        even ? quotient_decided<loose>(smaller, r, next_first, next_second, smaller_first, smaller_second)
+             : quotient_decided<loose>(smaller, r, next_second, next_first, smaller_second, smaller_first);
     if (!decided) return false;
-    s.a = s.c;
-    s.b = s.d;
-    s.c = next_c;
-    s.d = next_d;
-    s.x = s.y;
-    s.y = r;
-    if (quotients != nullptr) quotients[s.n] = q;
-    ++s.n;
+    larger = r;
+    first = next_first;
+    second = next_second;
+    if (quotients != nullptr) quotients[n] = q;
+    ++n;
     return true;
 }
 
@@ -274,14 +271,17 @@ template <bool loose, bool even>
 // with their number in count and their quotients in quotients[0..count)
 // unless that is null. Every cofactor of the leading parts' sequence is at
 // most the first x, so below 2^62, and nothing overflows. The loop takes the
-// two kinds of step in turn, so that no step asks which kind it is. Inline,
-// as the inner loop of every walk and gcd.
+// two kinds of step in turn, so that no step asks which kind it is: x's row
+// is A, B and y's C, D, and an odd count leaves y the larger. Inline, as the
+// inner loop of every walk and gcd.
 template <bool loose = false>
 inline lehmer_batch lehmer_run(std::int64_t x, std::int64_t y, std::int64_t* quotients, int most, int& count) {
-    lehmer_run_state s{x, y};
-    while (lehmer_step<loose, true>(s, quotients, most) && lehmer_step<loose, false>(s, quotients, most)) {}
-    count = s.n;
-    return s.n % 2 == 0 ? lehmer_batch{s.a, -s.b, -s.c, s.d} : lehmer_batch{-s.a, s.b, s.c, -s.d};
+    std::int64_t a = 1, b = 0, c = 0, d = 1;
+    int n = 0;
+    while (lehmer_step<loose, true>(x, y, a, b, c, d, n, quotients, most) &&
+           lehmer_step<loose, false>(y, x, c, d, a, b, n, quotients, most)) {}
+    count = n;
+    return n % 2 == 0 ? lehmer_batch{a, -b, -c, d} : lehmer_batch{-c, d, a, -b};
 }
 
 // first[0..n] = a u + b v and second[0..n] = c u + d v for u[0..nu) and

@@ -21,7 +21,7 @@ namespace {
 constexpr int words_per_limb = static_cast<int>(sizeof(limb) / sizeof(mpword));
 
 // Bits from..from+63 of x[0..n).
-limb limb_from(const limb* x, int n, int from) {
+[[gnu::always_inline]] inline limb limb_from(const limb* x, int n, int from) {
     const int i = from / limb_bits, shift = from % limb_bits;
     limb value = i < n ? x[i] >> shift : 0;
     if (shift != 0 && i + 1 < n) value |= x[i + 1] << (limb_bits - shift);
@@ -301,7 +301,12 @@ bool past_combine(int bits_older, int bits_newer) {
     return words_for_bits(std::max(bits_older, bits_newer)) > word_limit();
 }
 bool past_combine(const limb_pair& x) { return past_combine(x.bits_older, x.bits_newer); }
-bool past_combine(const short_pair& x) { return past_combine(bit_length(x.older), x.bits_newer); }
+// For both pairs in registers at once: the longest of their parts has the
+// bits of all four or'ed together.
+bool past_combine(const short_pair& p, const short_pair& q) {
+    const int bits = bit_length(p.older | p.newer | q.older | q.newer);
+    return past_combine(bits, bits);
+}
 
 // The convergents, held in two limbs each while they are short (a walk to a
 // rounded result of a few words stays there), then in limbs (arrays 4 to 8)
@@ -336,8 +341,11 @@ public:
     int length_from(int least) {
         int f = 0;
         if (in_registers_) {
-            check_in_registers();
+            // Parts this short cannot fail the check owed (an older part is
+            // no longer than the newer, or is 1), so it waits, as in limbs.
             f = words_for_bits(rp_.bits_newer) + words_for_bits(rq_.bits_newer);
+            if (f < least) return 0;
+            check_in_registers();
         } else {
             if (pending_) {
                 if (bound_words(p_) + bound_words(q_) < least) return 0;
@@ -451,7 +459,7 @@ private:
     void check_in_registers() {
         if (!unchecked_) return;
         unchecked_ = false;
-        if (past_combine(rp_) || past_combine(rq_)) liberror(error_overflow);
+        if (past_combine(rp_, rq_)) liberror(error_overflow);
     }
 
     // The parts into limb arrays, for what registers do not hold. A check
