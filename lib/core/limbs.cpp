@@ -227,14 +227,9 @@ lehmer::lehmer(limb* a, int na, limb* b, int nb, limb* t, limb* w)
 lehmer_batch lehmer::step() {
     assert(nb_ > 0);
     std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
-    // The top leading_bits bits of a, and the same bits of b.
-    const int s = std::countl_zero(a_[na_ - 1]) - (limb_bits - leading_bits);
-    const auto top = [&](const limb* x) {
-        const limb high = x[na_ - 1], low = na_ > 1 ? x[na_ - 2] : 0;
-        if (s >= 0) return static_cast<std::int64_t>(s == 0 ? high : (high << s) | (low >> (limb_bits - s)));
-        return static_cast<std::int64_t>(high >> -s);
-    };
-    const lehmer_batch m = leading_batch(top(a_), top(b_));
+    std::int64_t u = 0, v = 0;
+    leading_parts(a_, b_, na_, u, v);
+    const lehmer_batch m = leading_batch(u, v);
     if (m.b == 0) {
         // Not a single quotient from the leading parts: divide in full.
         divide_limbs(a_, na_, b_, nb_, w_);

@@ -235,6 +235,21 @@ inline bool quotient_decided(std::int64_t y, std::int64_t r, std::int64_t rise, 
     }
 }
 
+// Lehmer's leading parts of a[0..n) >= b[0..n) (a's top limb non-zero, b
+// padded with zero limbs to n): a's top leading_bits bits and the same bits
+// of b. A shorter a is shifted up, so that the parts are then the numbers
+// themselves, scaled.
+inline void leading_parts(const limb* a, const limb* b, int n, std::int64_t& u, std::int64_t& v) {
+    const int s = std::countl_zero(a[n - 1]) - (limb_bits - leading_bits);
+    const auto top = [&](const limb* x) {
+        const limb high = x[n - 1], low = n > 1 ? x[n - 2] : 0;
+        if (s >= 0) return static_cast<std::int64_t>(s == 0 ? high : (high << s) | (low >> (limb_bits - s)));
+        return static_cast<std::int64_t>(high >> -s);
+    };
+    u = top(a);
+    v = top(b);
+}
+
 // One step of a run, unless `most` are taken, the smaller part is 0 or the
 // leading parts do not decide the quotient; even says that an even number
 // have been taken. A run is kept in place: the larger part is divided by the

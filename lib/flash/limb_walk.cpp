@@ -169,16 +169,16 @@ private:
     void start_batch() {
         std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
         const int bits = limb_bit_length(a_, na_);
-        const int from = bits > leading_bits ? bits - leading_bits : 0;
-        const std::int64_t u = leading_bits_from(a_, na_, from), v = leading_bits_from(b_, na_, from);
         in_batch_ = true;
-        exact_ = from == 0;
+        exact_ = bits <= leading_bits;
         handed_ = found_ = 0;
         if (exact_) {
-            u_ = u;
-            v_ = v;
+            u_ = static_cast<std::int64_t>(a_[0]);
+            v_ = static_cast<std::int64_t>(b_[0]);
             return;
         }
+        std::int64_t u = 0, v = 0;
+        leading_parts(a_, b_, na_, u, v);
         m_ = find_quotients<false>(u, v);
         if (found_ > 0 && na_ >= two_batches_from_limbs) second_batch(bits);
     }
