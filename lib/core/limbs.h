@@ -267,9 +267,13 @@ template <bool loose, bool even>
     // A hardware division, not a few subtractions first: how many a quotient
     // takes is as good as random, and the branch mispredicted about once a
     // step, which costs more than a division on current processors.
-    const auto q = static_cast<std::int64_t>(static_cast<std::uint64_t>(larger) / static_cast<std::uint64_t>(smaller));
-    const std::int64_t r = larger - q * smaller, next_first = first + q * smaller_first,
-                       next_second = second + q * smaller_second;
+    // The remainder is the one the division leaves, not larger - q smaller:
+    // the next step's division waits on it, and a multiplication less on
+    // that chain of divisions shortens every step.
+    const auto dividend = static_cast<std::uint64_t>(larger), divisor = static_cast<std::uint64_t>(smaller);
+    const auto q = static_cast<std::int64_t>(dividend / divisor);
+    const auto r = static_cast<std::int64_t>(dividend % divisor);
+    const std::int64_t next_first = first + q * smaller_first, next_second = second + q * smaller_second;
     const bool decided =
         even ? quotient_decided<loose>(smaller, r, next_first, next_second, smaller_first, smaller_second)
              : quotient_decided<loose>(smaller, r, next_second, next_first, smaller_second, smaller_first);
