@@ -152,8 +152,7 @@ private:
     // A quotient of leading parts that are the numbers themselves.
     std::int16_t exact_quotient() {
         if (v_ == 0) return remember(-1);
-        const std::int64_t q = u_ / v_;
-        const std::int64_t rest = u_ - q * v_;
+        const std::int64_t q = u_ / v_, rest = u_ % v_;
         u_ = v_;
         v_ = rest;
         return hand_out(q);
@@ -410,9 +409,14 @@ private:
     }
 
     void apply_in_registers(const batch_cofactors& m) {
-        const auto combine = [&m](short_pair& x) {
-            const dlimb older = m.a * x.older + m.b * x.newer, newer = m.k * x.older + m.d * x.newer;
-            x = {older, newer, bit_length(newer)};
+        // Field by field: a pair built whole goes through the stack in
+        // halves and is read back at once, which stalls the load.
+        const limb a = m.a, b = m.b, k = m.k, d = m.d;
+        const auto combine = [a, b, k, d](short_pair& x) {
+            const dlimb older = x.older, newer = x.newer;
+            x.older = a * older + b * newer;
+            x.newer = k * older + d * newer;
+            x.bits_newer = bit_length(x.newer);
         };
         combine(rp_);
         combine(rq_);
