@@ -46,13 +46,9 @@ void errputs(const char* text) {
     for (; *text != '\0'; ++text) std::fputc(*text, stdout);
 }
 
-void enter_routine(std::int16_t number) {
-    ++lib.trace_depth;
-    if (lib.trace_depth < trace_levels) lib.trace_stack[lib.trace_depth] = number;
-    if (lib.trace_print) traceline();
-}
+void enter_routine(std::int16_t number) { enter_traced(number); }
 
-void leave_routine() { --lib.trace_depth; }
+void leave_routine() { leave_traced(); }
 
 void traceline() {
     for (int i = 0; i < lib.trace_depth; ++i) std::fputc('-', stdout);

@@ -55,16 +55,25 @@ inline constexpr int float_start_bits = double_mantissa_bits - 1;
 // routine must do nothing (the guard converts to false and makes no entry);
 // otherwise the routine is entered now and left when the guard goes out of
 // scope, on every exit path.
+// enter_routine and leave_routine inline: a guard is entered in every
+// traced call, the short ones included.
+inline void enter_traced(std::int16_t number) {
+    ++lib.trace_depth;
+    if (lib.trace_depth < trace_levels) lib.trace_stack[lib.trace_depth] = number;
+    if (lib.trace_print) traceline();
+}
+inline void leave_traced() { --lib.trace_depth; }
+
 class traced {
 public:
     explicit traced(std::int16_t number) : active_(lib.err_code == 0) {
-        if (active_) enter_routine(number);
+        if (active_) enter_traced(number);
     }
     // For the few routines that enter whatever the error state (korsys, normalise).
     struct unconditional {};
-    traced(std::int16_t number, unconditional) : active_(true) { enter_routine(number); }
+    traced(std::int16_t number, unconditional) : active_(true) { enter_traced(number); }
     ~traced() {
-        if (active_) leave_routine();
+        if (active_) leave_traced();
     }
     traced(const traced&) = delete;
     traced& operator=(const traced&) = delete;

@@ -221,7 +221,9 @@ inline bool quotient_decided(std::int64_t y, std::int64_t r, std::int64_t rise, 
                              std::int64_t rise_before, std::int64_t sink_before) {
     const std::int64_t growth = rise + rise_before;
     if constexpr (!loose) {
-        return sink <= r && growth <= y - r;
+        // Both tests, then one branch: the one that ends a run is as good as
+        // random, and two branches would each be mispredicted.
+        return (sink <= r) & (growth <= y - r);
     } else {
         // 2r >= rise + 3 sink and 2(y - r) >= 3 growth + fall, fall being the
         // other column's difference of the rows; a growth or fall above y

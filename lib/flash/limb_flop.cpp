@@ -61,9 +61,26 @@ struct signed_part {
     bool negative;
 };
 
+// r[0..4) = a b for parts of two limbs each: four machine products.
+void multiply_two_limbs(limb* r, const limb_part& a, const limb_part& b) {
+    const limb a0 = a.limbs[0], a1 = a.limbs[1], b0 = b.limbs[0], b1 = b.limbs[1];
+    const dlimb low = static_cast<dlimb>(a0) * b0, cross1 = static_cast<dlimb>(a0) * b1,
+                cross2 = static_cast<dlimb>(a1) * b0, high = static_cast<dlimb>(a1) * b1;
+    const dlimb middle = (low >> limb_bits) + static_cast<limb>(cross1) + static_cast<limb>(cross2);
+    const dlimb top = high + (cross1 >> limb_bits) + (cross2 >> limb_bits) + (middle >> limb_bits);
+    r[0] = static_cast<limb>(low);
+    r[1] = static_cast<limb>(middle);
+    r[2] = static_cast<limb>(top);
+    r[3] = static_cast<limb>(top >> limb_bits);
+}
+
 // r = |m| a b, with the sign of the term: a and b's signs and m's.
 signed_part term(limb* r, const limb_part& a, const limb_part& b, bool negative, std::int16_t m) {
     if (a.count == 0 || b.count == 0) return {{r, 0}, false};
+    if (a.count == 2 && b.count == 2 && (m == 1 || m == -1)) {
+        multiply_two_limbs(r, a, b);
+        return {{r, trimmed(r, 4)}, negative != (m < 0)};
+    }
     if (a.count <= b.count)
         multiply_rows(r, a.limbs, a.count, b.limbs, b.count);
     else
@@ -148,7 +165,7 @@ bool limb_flop(bignum x, bignum y, const std::int16_t* op, bignum z) {
     word_part parts[4];  // xn, xd, yn, yd
     parts_of(x, parts[0], parts[1]);
     parts_of(y, parts[2], parts[3]);
-    const int factors[4][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}};
+    static constexpr int factors[4][2] = {{0, 2}, {0, 3}, {1, 2}, {1, 3}};
     int codes[4];
     for (int t = 0; t < 4; ++t) {
         codes[t] = (op[0] >> (2 * (3 - t))) & 3;
