@@ -51,10 +51,6 @@ inline constexpr int double_mantissa_bits = std::numeric_limits<double>::digits;
 // start_words by it and the precision ladder checks it.
 inline constexpr int float_start_bits = double_mantissa_bits - 1;
 
-// The traced-routine protocol in one object: while an error is pending the
-// routine must do nothing (the guard converts to false and makes no entry);
-// otherwise the routine is entered now and left when the guard goes out of
-// scope, on every exit path.
 // enter_routine and leave_routine inline: a guard is entered in every
 // traced call, the short ones included.
 inline void enter_traced(std::int16_t number) {
@@ -64,6 +60,10 @@ inline void enter_traced(std::int16_t number) {
 }
 inline void leave_traced() { --lib.trace_depth; }
 
+// The traced-routine protocol in one object: while an error is pending the
+// routine must do nothing (the guard converts to false and makes no entry);
+// otherwise the routine is entered now and left when the guard goes out of
+// scope, on every exit path.
 class traced {
 public:
     explicit traced(std::int16_t number) : active_(lib.err_code == 0) {

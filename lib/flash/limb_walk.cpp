@@ -21,7 +21,7 @@ namespace {
 constexpr int words_per_limb = static_cast<int>(sizeof(limb) / sizeof(mpword));
 
 // Bits from..from+63 of x[0..n).
-[[gnu::always_inline]] inline limb limb_from(const limb* x, int n, int from) {
+limb limb_from(const limb* x, int n, int from) {
     const int i = from / limb_bits, shift = from % limb_bits;
     limb value = i < n ? x[i] >> shift : 0;
     if (shift != 0 && i + 1 < n) value |= x[i + 1] << (limb_bits - shift);
@@ -598,16 +598,13 @@ private:
     bool pending_ = false;
 };
 
-}  // namespace
-
-namespace {
-
-// The walk of the quotients' expansion into z, under build's trace.
-template <class... Parts>
-void walk(bignum z, const Parts&... num_den) {
+// The walk of num/den (workspace numbers, or magnitudes in limbs) into z,
+// under build's trace.
+template <class Part>
+void walk(bignum z, const Part& num, const Part& den) {
     traced routine(TRACE_BUILD);
     if (!routine) return;
-    limb_quotients quotients(num_den...);
+    limb_quotients quotients(num, den);
     limb_convergents c(quotients);
     cut_expansion(quotients, c, z);
 }
