@@ -294,6 +294,13 @@ int bit_length(dlimb x) {
                      : static_cast<int>(std::bit_width(static_cast<limb>(x)));
 }
 
+// to[0..2) = a part held in registers; returns its limb count (trimmed).
+int store_in_limbs(limb* to, dlimb value) {
+    to[0] = static_cast<limb>(value);
+    to[1] = static_cast<limb>(value >> limb_bits);
+    return trimmed(to, 2);
+}
+
 // A part of more words than combine allows is the overflow that build's batch
 // would have reported.
 bool past_combine(int bits_older, int bits_newer) {
@@ -453,9 +460,8 @@ private:
         const bool newer = counted(rp_.newer) + counted(rq_.newer) <= lib.max_words;
         const dlimb num = newer ? rp_.newer : rp_.older, den = newer ? rq_.newer : rq_.older;
         if (num == 0 || den == 0 || counted(num) + counted(den) > flash_limit()) return false;
-        limb num_limbs[2] = {static_cast<limb>(num), static_cast<limb>(num >> limb_bits)},
-             den_limbs[2] = {static_cast<limb>(den), static_cast<limb>(den >> limb_bits)};
-        pack_limbs({num_limbs, trimmed(num_limbs, 2)}, {den_limbs, trimmed(den_limbs, 2)}, false, z);
+        limb num_limbs[2], den_limbs[2];
+        pack_limbs({num_limbs, store_in_limbs(num_limbs, num)}, {den_limbs, store_in_limbs(den_limbs, den)}, false, z);
         return true;
     }
 
@@ -481,12 +487,8 @@ private:
     }
 
     static limb_pair in_limbs(const short_pair& x, limb* older, limb* newer) {
-        const auto store = [](limb* to, dlimb value) {
-            to[0] = static_cast<limb>(value);
-            to[1] = static_cast<limb>(value >> limb_bits);
-            return trimmed(to, 2);
-        };
-        return {older, newer, store(older, x.older), store(newer, x.newer), bit_length(x.older), x.bits_newer};
+        return {older,       newer, store_in_limbs(older, x.older), store_in_limbs(newer, x.newer), bit_length(x.older),
+                x.bits_newer};
     }
 
     // Words the newer of x may take once W is applied: at most the bits of
