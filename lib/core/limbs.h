@@ -70,9 +70,10 @@ inline int compare_limbs(const limb* x, int nx, const limb* y, int ny) {
     return 0;
 }
 
-// to[0..n) = from[0..n), with a zero limb above; returns to.
+// to[0..n) = from[0..n), with a zero limb above; returns to. A loop: the
+// numbers copied are a few limbs, for which a call to memcpy costs more.
 inline limb* copy_limbs(limb* to, const limb* from, int n) {
-    std::memcpy(to, from, sizeof(limb) * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) to[i] = from[i];
     to[n] = 0;
     return to;
 }

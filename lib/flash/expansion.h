@@ -41,6 +41,13 @@ struct batch_cofactors {
     // and full set once the batch has grown past lim; false, nothing changed,
     // when it cannot.
     bool join(std::int64_t q, const batch_limits& limits, mpdword lim, bool& full) {
+        if (!join(q, limits)) return false;
+        full = k + d > lim;
+        return true;
+    }
+    // join where lim is the largest, base - 1: the bound on D keeps K + D
+    // below it, so the batch is never full.
+    bool join(std::int64_t q, const batch_limits& limits) {
         mpdword qd = 0;
         if (!limits.joins(q, d, qd)) return false;
         const mpdword next_d = b + qd, next_k = a + static_cast<mpdword>(q) * k;
@@ -49,7 +56,6 @@ struct batch_cofactors {
         a = k;
         k = next_k;
         odd = !odd;
-        full = k + d > lim;
         return true;
     }
 
@@ -59,7 +65,11 @@ struct batch_cofactors {
                          bool& full) {
         batch_cofactors batch = *this;
         std::size_t i = from;
-        while (!full && i < run.size() && batch.join(run[i], limits, lim, full)) ++i;
+        if (!full && lim == internal_base_value() - 1) {
+            while (i < run.size() && batch.join(run[i], limits)) ++i;
+        } else {
+            while (!full && i < run.size() && batch.join(run[i], limits, lim, full)) ++i;
+        }
         *this = batch;
         return i;
     }

@@ -106,17 +106,15 @@ void accumulate(signed_part& s, const signed_part& t) {
     if (nt == 0) return;
     const limb* tl = t.magnitude.limbs;
     if (ns == 0) {
-        std::copy(tl, tl + nt, r);
-        r[nt] = 0;
+        copy_limbs(r, tl, nt);
         s = {{r, nt}, t.negative};
         return;
     }
     if (s.negative == t.negative) {
         const int n = std::max(ns, nt);
-        std::fill(r + ns, r + n + 1, limb{0});
         limb carry = add_rows(r, r, tl, std::min(ns, nt));
         for (int i = std::min(ns, nt); i < n; ++i) {
-            const dlimb v = static_cast<dlimb>(i < nt ? tl[i] : 0) + r[i] + carry;
+            const dlimb v = static_cast<dlimb>(i < nt ? tl[i] : 0) + (i < ns ? r[i] : 0) + carry;
             r[i] = static_cast<limb>(v);
             carry = static_cast<limb>(v >> limb_bits);
         }
