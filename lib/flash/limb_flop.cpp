@@ -61,17 +61,20 @@ struct signed_part {
     bool negative;
 };
 
-// r[0..4) = a b for parts of two limbs each: four machine products.
+// r[0..4) = a b for parts of two limbs each: four machine products, each
+// added with its carry as it is formed (a product plus two limbs fits in two
+// limbs), which keeps every sum in registers.
 void multiply_two_limbs(limb* r, const limb_part& a, const limb_part& b) {
     const limb a0 = a.limbs[0], a1 = a.limbs[1], b0 = b.limbs[0], b1 = b.limbs[1];
-    const dlimb low = static_cast<dlimb>(a0) * b0, cross1 = static_cast<dlimb>(a0) * b1,
-                cross2 = static_cast<dlimb>(a1) * b0, high = static_cast<dlimb>(a1) * b1;
-    const dlimb middle = (low >> limb_bits) + static_cast<limb>(cross1) + static_cast<limb>(cross2);
-    const dlimb top = high + (cross1 >> limb_bits) + (cross2 >> limb_bits) + (middle >> limb_bits);
-    r[0] = static_cast<limb>(low);
-    r[1] = static_cast<limb>(middle);
-    r[2] = static_cast<limb>(top);
-    r[3] = static_cast<limb>(top >> limb_bits);
+    dlimb t = static_cast<dlimb>(a0) * b0;
+    r[0] = static_cast<limb>(t);
+    t = static_cast<dlimb>(a0) * b1 + static_cast<limb>(t >> limb_bits);
+    const auto row_middle = static_cast<limb>(t), row_top = static_cast<limb>(t >> limb_bits);
+    t = static_cast<dlimb>(a1) * b0 + row_middle;
+    r[1] = static_cast<limb>(t);
+    t = static_cast<dlimb>(a1) * b1 + row_top + static_cast<limb>(t >> limb_bits);
+    r[2] = static_cast<limb>(t);
+    r[3] = static_cast<limb>(t >> limb_bits);
 }
 
 // r = |m| a b, with the sign of the term: a and b's signs and m's.
