@@ -206,8 +206,8 @@ void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int 
     const int flip = m.a > 0 ? 0 : 1;
     const limb* const parts[2] = {u, v};
     const limb rows[2][2] = {{magnitude(m.a), magnitude(m.b)}, {magnitude(m.c), magnitude(m.d)}};
-    combine_differences(first, second, parts[flip], parts[1 - flip], n, rows[0][flip], rows[0][1 - flip],
-                        rows[1][flip], rows[1][1 - flip]);
+    combine_differences(first, second, parts[flip], parts[1 - flip], n, rows[0][flip], rows[0][1 - flip], rows[1][flip],
+                        rows[1][1 - flip]);
 }
 
 namespace {

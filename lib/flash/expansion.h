@@ -62,8 +62,8 @@ struct batch_cofactors {
     // join for run[from..) while the batch is not full: the index after the
     // last quotient taken. The steps run on a copy, which stays in registers;
     // inline, as the walk's innermost loop.
-    [[gnu::always_inline]] std::size_t take_run(std::span<const std::int64_t> run, std::size_t from, const batch_limits& limits, mpdword lim,
-                         bool& full) {
+    [[gnu::always_inline]] std::size_t take_run(std::span<const std::int64_t> run, std::size_t from,
+                                                const batch_limits& limits, mpdword lim, bool& full) {
         batch_cofactors batch = *this;
         std::size_t i = from;
         if (!full && lim == internal_base_value() - 1) {
