@@ -126,14 +126,17 @@ void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignu
     const bool unit_den = den.count == 1 && den.limbs[0] == 1;
     const int k = !unit_den && num.count == 1 && num.limbs[0] == 1 ? 0 : num_words;
     const int m = unit_den ? 0 : den_words;
-    // Word by word: the parts are a few words, for which calls to memcpy and
-    // memset cost more than the stores.
-    constexpr int per_limb = limb_bits / word_size_bits;
-    const auto word_of = [](const limb* x, int j) {
-        return static_cast<mpword>(x[j / per_limb] >> (word_size_bits * (j % per_limb)));
+    // Whole limbs stored at once and the words left one by one: the parts are
+    // a few words, for which calls to memcpy and memset cost more.
+    const auto store = [](mpword* to, const limb* from, int words) {
+        constexpr int per_limb = limb_bits / word_size_bits;
+        const int whole = words / per_limb;
+        for (int i = 0; i < whole; ++i) std::memcpy(to + i * per_limb, from + i, sizeof(limb));
+        for (int j = whole * per_limb; j < words; ++j)
+            to[j] = static_cast<mpword>(from[whole] >> (word_size_bits * (j - whole * per_limb)));
     };
-    for (int j = 0; j < k; ++j) z[1 + j] = word_of(num.limbs, j);
-    for (int j = 0; j < m; ++j) z[1 + k + j] = word_of(den.limbs, j);
+    store(z + 1, num.limbs, k);
+    store(z + 1 + k, den.limbs, m);
     for (int j = k + m; j < old; ++j) z[1 + j] = 0;
     z[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
