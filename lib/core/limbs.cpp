@@ -200,14 +200,13 @@ void combine_batch(limb* first, limb* second, const limb* u, const limb* v, int 
         return (c < 0 ? 0 - static_cast<limb>(c) : static_cast<limb>(c)) & ((limb{1} << 62) - 1);
     };
     assert(std::max({std::llabs(m.a), std::llabs(m.b), std::llabs(m.c), std::llabs(m.d)}) < std::int64_t{1} << 62);
-    assert(m.a > 0 ? m.b <= 0 && m.c <= 0 && m.d >= 0 : m.b >= 0 && m.c >= 0 && m.d <= 0);
-    // Which way round is chosen by indexing, not by a branch: the sign is as
-    // good as random, and a branch would be mispredicted half the time.
-    const int flip = m.a > 0 ? 0 : 1;
-    const limb* const parts[2] = {u, v};
-    const limb rows[2][2] = {{magnitude(m.a), magnitude(m.b)}, {magnitude(m.c), magnitude(m.d)}};
-    combine_differences(first, second, parts[flip], parts[1 - flip], n, rows[0][flip], rows[0][1 - flip], rows[1][flip],
-                        rows[1][1 - flip]);
+    if (m.a > 0) {
+        assert(m.b <= 0 && m.c <= 0 && m.d >= 0);
+        combine_differences(first, second, u, v, n, magnitude(m.a), magnitude(m.b), magnitude(m.c), magnitude(m.d));
+    } else {
+        assert(m.b >= 0 && m.c >= 0 && m.d <= 0);
+        combine_differences(first, second, v, u, n, magnitude(m.b), magnitude(m.a), magnitude(m.d), magnitude(m.c));
+    }
 }
 
 namespace {
