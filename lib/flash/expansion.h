@@ -41,13 +41,6 @@ struct batch_cofactors {
     // and full set once the batch has grown past lim; false, nothing changed,
     // when it cannot.
     bool join(std::int64_t q, const batch_limits& limits, mpdword lim, bool& full) {
-        if (!join(q, limits)) return false;
-        full = k + d > lim;
-        return true;
-    }
-    // join where lim is the largest, base - 1: the bound on D keeps K + D
-    // below it, so the batch is never full.
-    bool join(std::int64_t q, const batch_limits& limits) {
         mpdword qd = 0;
         if (!limits.joins(q, d, qd)) return false;
         const mpdword next_d = b + qd, next_k = a + static_cast<mpdword>(q) * k;
@@ -56,21 +49,17 @@ struct batch_cofactors {
         a = k;
         k = next_k;
         odd = !odd;
+        full = k + d > lim;
         return true;
     }
 
     // join for run[from..) while the batch is not full: the index after the
-    // last quotient taken. The steps run on a copy, which stays in registers;
-    // inline, as the walk's innermost loop.
-    [[gnu::always_inline]] std::size_t take_run(std::span<const std::int64_t> run, std::size_t from,
-                                                const batch_limits& limits, mpdword lim, bool& full) {
+    // last quotient taken. The steps run on a copy, which stays in registers.
+    std::size_t take_run(std::span<const std::int64_t> run, std::size_t from, const batch_limits& limits, mpdword lim,
+                         bool& full) {
         batch_cofactors batch = *this;
         std::size_t i = from;
-        if (!full && lim == internal_base_value() - 1) {
-            while (i < run.size() && batch.join(run[i], limits)) ++i;
-        } else {
-            while (!full && i < run.size() && batch.join(run[i], limits, lim, full)) ++i;
-        }
+        while (!full && i < run.size() && batch.join(run[i], limits, lim, full)) ++i;
         *this = batch;
         return i;
     }
