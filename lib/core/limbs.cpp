@@ -226,7 +226,7 @@ lehmer::lehmer(limb* a, int na, limb* b, int nb, limb* t, limb* w)
 
 lehmer_batch lehmer::step() {
     assert(nb_ > 0);
-    std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_ + 1));
+    pad_limbs(b_, nb_, na_);
     std::int64_t u = 0, v = 0;
     leading_parts(a_, b_, na_, u, v);
     const lehmer_batch m = leading_batch(u, v);

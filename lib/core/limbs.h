@@ -78,6 +78,15 @@ inline limb* copy_limbs(limb* to, const limb* from, int n) {
     return to;
 }
 
+// x[n..to] = 0: a number padded to another's length to, and a limb above.
+// The two nearly always have one length, so the one limb is stored and a
+// call to memset is left for the rest.
+inline void pad_limbs(limb* x, int n, int to) {
+    assert(n <= to);
+    x[to] = 0;
+    if (n < to) std::memset(x + n, 0, sizeof(limb) * static_cast<std::size_t>(to - n));
+}
+
 // r[0..n) = a[0..n) * b; returns the carry limb.
 inline limb mul_row(limb* r, const limb* a, int n, limb b) {
     limb carry = 0;

@@ -127,7 +127,7 @@ void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignu
     const int k = !unit_den && num.count == 1 && num.limbs[0] == 1 ? 0 : num_words;
     const int m = unit_den ? 0 : den_words;
     // Whole limbs stored at once and the words left one by one: the parts are
-    // a few words, for which calls to memcpy and memset cost more.
+    // a few words, for which a call to memcpy costs more.
     const auto store = [](mpword* to, const limb* from, int words) {
         constexpr int per_limb = limb_bits / word_size_bits;
         const int whole = words / per_limb;
@@ -137,7 +137,7 @@ void pack_limbs(const limb_part& num, const limb_part& den, bool negative, bignu
     };
     store(z + 1, num.limbs, k);
     store(z + 1 + k, den.limbs, m);
-    for (int j = k + m; j < old; ++j) z[1 + j] = 0;
+    if (old > k + m) std::memset(z + 1 + k + m, 0, static_cast<std::size_t>(old - k - m) * sizeof(mpword));
     z[0] = static_cast<mpword>(k | (m << lib.den_shift) | (negative ? lib.sign_bit : 0));
 }
 

@@ -166,10 +166,7 @@ private:
     // Leading parts of 62 bits: a's top ones and the same bits of b, which
     // are the numbers themselves (every quotient exact) once a fits them.
     void start_batch() {
-        // b padded to a's length, and a limb above; the call is seldom
-        // needed, the two nearly always being of one length.
-        b_[na_] = 0;
-        if (nb_ < na_) std::memset(b_ + nb_, 0, sizeof(limb) * static_cast<std::size_t>(na_ - nb_));
+        pad_limbs(b_, nb_, na_);
         const int bits = limb_bit_length(a_, na_);
         in_batch_ = true;
         exact_ = bits <= leading_bits;
